@@ -1,0 +1,86 @@
+// Checks the search's two listings line by line against the fixture and the cases that matter most.
+#include "search/arrangements.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/fixture.h"
+
+namespace kelbast {
+namespace {
+
+TEST(SearchArrangements, ListingsMatchFixtureLineByLine) {
+  const testing::ExpectedListings expected = testing::LoadExpectedListings();
+  const ListingPair pair = SearchArrangements();
+
+  ASSERT_EQ(pair.tested.size(), 85u);
+  ASSERT_EQ(pair.solutions.size(), 9u);
+  ASSERT_EQ(expected.tested.size(), pair.tested.size());
+  ASSERT_EQ(expected.solutions.size(), pair.solutions.size());
+  for (std::size_t i = 0; i < pair.tested.size(); ++i) EXPECT_EQ(pair.tested[i], expected.tested[i]) << "line " << i;
+  for (std::size_t i = 0; i < pair.solutions.size(); ++i) {
+    EXPECT_EQ(pair.solutions[i], expected.solutions[i]) << "line " << i;
+  }
+}
+
+TEST(SearchArrangements, KnownLinesStandWhereTheyShould) {
+  const ListingPair pair = SearchArrangements();
+  const struct {
+    std::size_t index;
+    const char* line;
+  } cases[] = {
+      {0, "All arrangements tested:"},
+      {1, "# 1: 63=000,XXX,XXX  No"},
+      {2, "# 2: 95=00X,0XX,XXX  No"},
+      {9, "# 9: 175=0X0,X0X,XXX  No"},  // the running number widens at the tenth line
+      {10, "#10: 183=0X0,XX0,XXX  No"},
+      {22, "#22: 238=0XX,X0X,XX0  Yes"},
+      {56, "#56: 427=XX0,X0X,0XX  Yes"},
+      {84, "#84: 504=XXX,XXX,000  No"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pair.tested.at(c.index), c.line) << "line " << c.index;
+
+  const SolutionsListing solutions{
+      "Solutions:", "      0XX", "      X0X", "      XX0", "      ----------------",
+      "      XX0",  "      X0X", "      0XX", "      ----------------",
+  };
+  EXPECT_EQ(pair.solutions, solutions);
+}
+
+TEST(SearchArrangements, OnlySixMarkValuesAreListedAndNumbered) {
+  const ListingPair pair = SearchArrangements();
+  EXPECT_EQ(std::count_if(pair.tested.begin(), pair.tested.end(),
+                          [](const std::string& line) { return line.ends_with("  Yes"); }),
+            2);
+  for (std::size_t i = 1; i < pair.tested.size(); ++i) {
+    const std::string& line = pair.tested[i];
+    const std::size_t eq = line.find('=');
+    ASSERT_NE(eq, std::string::npos) << line;
+    // The running number follows the lines, not the values, so skipped values leave no gap.
+    EXPECT_EQ(std::stoul(line.substr(1, 2)), i) << line;
+    const std::string board = line.substr(eq + 1, 11);
+    EXPECT_EQ(std::count(board.begin(), board.end(), 'X'), 6) << line;
+    EXPECT_EQ(board.find('1'), std::string::npos) << "marks are X's, empty cells are zeros: " << line;
+  }
+  for (const char* value : {": 1=", ": 62=", ": 511=", ": 64=", ": 448="}) {
+    for (const std::string& line : pair.tested) EXPECT_EQ(line.find(value), std::string::npos) << line;
+  }
+}
+
+TEST(SearchArrangements, KeepsNoStateBetweenCalls) {
+  const ListingPair first = SearchArrangements();
+  EXPECT_EQ(SearchArrangements(), first);
+  EXPECT_EQ(SearchArrangements(), first);
+}
+
+TEST(ForbiddenTriples, AreTheBoardsEightLinesInOrder) {
+  const std::array<CellTriple, 8> lines{{
+      {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7},
+  }};
+  EXPECT_EQ(ForbiddenTriples, lines);
+}
+
+}  // namespace
+}  // namespace kelbast
