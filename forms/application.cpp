@@ -1,0 +1,87 @@
+// Application start-up and the loop.
+#include "forms/application.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFont>
+#include <QIcon>
+
+namespace forms {
+namespace {
+
+int argumentCount = 1;
+char programName[64] = "kelbast";
+char* arguments[] = {programName, nullptr};
+
+// The picture is a graphic to a screen reader, not an empty pane.
+class AccessibleImage : public QAccessibleWidget {
+ public:
+  explicit AccessibleImage(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+};
+
+// The clickable text is a link that can be followed with the screen reader's own action.
+class AccessibleLink : public QAccessibleWidget {
+ public:
+  explicit AccessibleLink(TStaticText* text) : QAccessibleWidget(text, QAccessible::Link) {
+    addControllingSignal(QStringLiteral("clicked()"));
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      return static_cast<const TStaticText*>(widget())->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  QString localizedActionDescription(const QString& action) const override {
+    return action == pressAction() ? QStringLiteral("Opens the link") : QAccessibleWidget::localizedActionDescription(action);
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) emit static_cast<TStaticText*>(widget())->clicked();
+  }
+  QStringList keyBindingsForAction(const QString& action) const override {
+    return action == pressAction() ? QStringList{QStringLiteral("Return")} : QStringList{};
+  }
+};
+
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("forms::TImage")) return new AccessibleImage(static_cast<QWidget*>(object));
+  if (className == QLatin1String("forms::TStaticText")) return new AccessibleLink(static_cast<TStaticText*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+TApplication::TApplication(const ApplicationInfo& info) {
+  qstrncpy(programName, info.name, sizeof programName);
+  QApplication::setApplicationName(QString::fromLatin1(info.name));
+  QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
+  QApplication::setApplicationVersion(QString::fromLatin1(info.version));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
+  qt_ = std::make_unique<QApplication>(argumentCount, arguments);
+}
+
+TApplication::~TApplication() { forms_.clear(); }
+
+void TApplication::Initialize() {
+  InstallFontSubstitutes();
+  InstallAccessibility();
+  QApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName()));
+}
+
+int TApplication::Run() {
+  if (mainForm_ == nullptr) return 0;
+  mainForm_->show();
+  return QApplication::exec();
+}
+
+void InstallFontSubstitutes() {
+  // Liberation Sans has Arial's metrics, so texts wrap and fit as they were laid out.
+  QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+}
+
+void InstallAccessibility() { QAccessible::installFactory(AccessibleFactory); }
+
+}  // namespace forms

@@ -1,0 +1,57 @@
+// The application object: owns Qt's application and the program's forms, and runs the event loop.
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+#include <vector>
+
+#include "forms/form.h"
+
+namespace forms {
+
+struct ApplicationInfo {
+  const char* name;             // the program's name, as its executable is called
+  const char* displayName;      // the name people see
+  const char* desktopFileName;  // the application id its desktop entry is named by
+  const char* version;
+};
+
+class TApplication {
+ public:
+  // Qt is handed the program's name and no other arguments: the program reads no command line.
+  explicit TApplication(const ApplicationInfo& info);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Font stand-ins, the window icon and what screen readers are told about our controls.
+  void Initialize();
+
+  // Creates a form that the application owns; the first one created is the main window.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    auto form = std::make_unique<Form>();
+    reference = form.get();
+    if (mainForm_ == nullptr) mainForm_ = form.get();
+    forms_.push_back(std::move(form));
+  }
+
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main window and runs the loop until it is closed; returns the loop's exit status.
+  int Run();
+
+ private:
+  std::unique_ptr<QApplication> qt_;
+  std::vector<std::unique_ptr<TForm>> forms_;  // destroyed before Qt's application object
+  TForm* mainForm_ = nullptr;
+};
+
+// The font families that stand in where a definition's family is not installed.
+void InstallFontSubstitutes();
+
+// Screen-reader descriptions of the picture and the clickable text.
+void InstallAccessibility();
+
+}  // namespace forms

@@ -1,0 +1,210 @@
+// The controls' behaviour: alignment, the picture, the button's keys, the text box's lines, the clickable text.
+#include "forms/controls.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "forms/jpeg_decoder.h"
+
+namespace forms {
+
+void AlignControls(QWidget* container) {
+  QRect free = container->contentsRect();
+  std::vector<QWidget*> clients;
+  for (QObject* child : container->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    auto* control = dynamic_cast<TControl*>(child);
+    if (widget == nullptr || control == nullptr) continue;
+    if (control->align == Align::Bottom) {
+      const int height = widget->height();
+      widget->setGeometry(free.left(), free.bottom() + 1 - height, free.width(), height);
+      free.setBottom(free.bottom() - height);
+    } else if (control->align == Align::Client) {
+      clients.push_back(widget);
+    }
+  }
+  for (QWidget* widget : clients) widget->setGeometry(free);
+}
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+}
+
+void TPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  AlignControls(this);
+}
+
+bool TJPEGImage::LoadFromData(const QByteArray& data) {
+  const DecodedPicture decoded =
+      DecodeJpeg(reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size()));
+  if (decoded.empty()) {
+    image_ = QImage();
+    return false;
+  }
+  image_ = QImage(decoded.rgb.data(), decoded.width, decoded.height, decoded.width * 3, QImage::Format_RGB888).copy();
+  return !image_.isNull();
+}
+
+bool TJPEGImage::LoadFromResource(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    image_ = QImage();
+    return false;
+  }
+  return LoadFromData(file.readAll());
+}
+
+TImage::TImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+
+void TImage::ShowPicture(const TJPEGImage& picture, QSize displaySize, bool autoSize) {
+  picture_ = picture;
+  displaySize_ = displaySize;
+  if (autoSize) resize(displaySize);
+  RenderScaled();
+  update();
+}
+
+void TImage::RenderScaled() {
+  scaled_ = QImage();
+  if (picture_.Empty() || displaySize_.isEmpty()) return;
+  const qreal ratio = devicePixelRatioF();
+  const QSize devicePixels = (QSizeF(displaySize_) * ratio).toSize();
+  scaled_ = devicePixels == picture_.Image().size()
+                ? picture_.Image()
+                : picture_.Image().scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  scaled_.setDevicePixelRatio(ratio);
+}
+
+void TImage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The screen may have changed its pixel ratio since the picture was last drawn.
+  if (!scaled_.isNull() && !qFuzzyCompare(scaled_.devicePixelRatio(), devicePixelRatioF())) RenderScaled();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (scaled_.isNull()) return;
+  QPainter painter(this);
+  painter.drawImage(QPoint(0, 0), scaled_);
+}
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  // Tab moves on to the next control instead of typing a tab into the box.
+  setTabChangesFocus(true);
+}
+
+QStringList TMemo::Lines() const {
+  QStringList lines;
+  const QTextDocument* text = document();
+  if (text->isEmpty()) return lines;
+  for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) lines.push_back(block.text());
+  return lines;
+}
+
+void TMemo::SetLines(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text.push_back(QString::fromStdString(line));
+  setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void TMemo::BeginUpdate() {
+  if (updateDepth_++ == 0) pending_ = Lines();
+}
+
+void TMemo::EndUpdate() {
+  if (updateDepth_ == 0 || --updateDepth_ > 0) return;
+  Show(pending_);
+  pending_.clear();
+}
+
+void TMemo::Clear() {
+  if (updateDepth_ > 0) {
+    pending_.clear();
+  } else {
+    clear();
+  }
+}
+
+void TMemo::Add(const std::string& line) {
+  if (updateDepth_ > 0) {
+    pending_.push_back(QString::fromStdString(line));
+    return;
+  }
+  QStringList lines = Lines();
+  lines.push_back(QString::fromStdString(line));
+  Show(lines);
+}
+
+void TMemo::Show(const QStringList& lines) {
+  setPlainText(lines.join(QLatin1Char('\n')));
+  moveCursor(QTextCursor::End);
+}
+
+int TMemo::SelStart() const { return textCursor().selectionStart(); }
+
+void TMemo::SetSelStart(int position) {
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
+  setTextCursor(cursor);
+}
+
+void TMemo::ScrollCaret() {
+  ensureCursorVisible();
+  // At the first character the first line shows in full, not just the caret's own row.
+  if (textCursor().position() == 0) verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+void TStaticText::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  QLabel::mousePressEvent(event);
+}
+
+void TStaticText::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  QLabel::mouseReleaseEvent(event);
+  if (click) emit clicked();
+}
+
+void TStaticText::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void TStaticText::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  // Keyboard users see where the focus is: a focus frame around the text itself.
+  QPainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  const QRect text = fontMetrics().boundingRect(contentsRect(), int(alignment()), this->text());
+  option.rect = text.adjusted(-3, 0, 3, 0).intersected(rect().adjusted(0, 0, -1, -1));
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+}  // namespace forms

@@ -1,0 +1,36 @@
+// The rule that scales a window from its design resolution to the screen it opens on.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace forms {
+
+// a * b / c rounded half away from zero, in 64 bits so that no product overflows.
+int MulDiv(int a, int b, int c);
+
+// Sizes scale by numerator / denominator: the base font's text height on the screen over its height at design.
+struct Scaling {
+  int numerator = 1;
+  int denominator = 1;
+
+  int Scale(int value) const { return MulDiv(value, numerator, denominator); }
+  bool operator==(const Scaling&) const = default;
+};
+
+// Text height (ascent plus descent) of a font family at a pixel size.
+using TextHeightFn = std::function<int(const std::string& family, int pixelSize)>;
+
+struct BaseFont {
+  std::string family;
+  int height = 0;            // character height at the design resolution
+  int designTextHeight = 0;  // that font's text height at design, as the window was drawn with it
+  bool substituted = false;  // the family is missing and another font stands in for it
+};
+
+// First the base font's height follows the screen's pixels per inch, then everything follows the
+// text height that font then has. A substitute font's own height at design stands for the original's,
+// so that at the design resolution the window keeps its design size whatever font stands in.
+Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font, const TextHeightFn& textHeight);
+
+}  // namespace forms

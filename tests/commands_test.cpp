@@ -1,0 +1,136 @@
+// Checks the window's two commands: the search click (mouse and keys) and the credit line's open request.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+#include "forms/shell.h"
+#include "tests/fixture.h"
+#include "ui/credit.h"
+#include "ui/form1.h"
+
+namespace kelbast {
+namespace {
+
+QStringList ToQt(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines) list.push_back(QString::fromStdString(line));
+  return list;
+}
+
+// Catches what the credit line asks the desktop to open, in place of a browser.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TForm1>(forms::ScreenMetrics{{1, 1}, 1.0});
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  void ExpectListingsShown() {
+    EXPECT_EQ(form->Memo1->Lines(), ToQt(expected.tested));
+    EXPECT_EQ(form->Memo2->Lines(), ToQt(expected.solutions));
+    EXPECT_EQ(form->Memo1->SelStart(), 0);
+    EXPECT_FALSE(form->Memo1->textCursor().hasSelection());
+    EXPECT_EQ(form->Memo1->verticalScrollBar()->value(), 0);
+    EXPECT_GT(form->Memo1->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form->Memo2->textCursor().position(), form->Memo2->document()->characterCount() - 1);
+  }
+
+  const testing::ExpectedListings expected = testing::LoadExpectedListings();
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(CommandsTest, MouseClickShowsBothListings) {
+  QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  ExpectListingsShown();
+  // The last tested line is there to scroll down to.
+  form->Memo1->verticalScrollBar()->setValue(form->Memo1->verticalScrollBar()->maximum());
+  EXPECT_EQ(form->Memo1->Lines().back(), "#84: 504=XXX,XXX,000  No");
+}
+
+TEST_F(CommandsTest, KeysOnTheFocusedButtonSearchToo) {
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key);
+    form->Memo1->SetLines({"typed"});
+    form->SearchBtn->setFocus();
+    QTest::keyClick(form->SearchBtn, key);
+    ExpectListingsShown();
+  }
+}
+
+TEST_F(CommandsTest, SecondClickGivesTheSameBoxesWhateverWasTyped) {
+  QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  form->Memo1->setFocus();
+  QTest::keyClicks(form->Memo1, "scribbled over");
+  form->Memo2->setFocus();
+  QTest::keyClicks(form->Memo2, "and here");
+  form->Memo2->moveCursor(QTextCursor::Start);
+  ASSERT_NE(form->Memo1->Lines(), ToQt(expected.tested));
+  QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  ExpectListingsShown();
+}
+
+TEST_F(CommandsTest, CreditLineOpensTheConfiguredAddress) {
+  UrlRecorder recorder;
+  QDesktopServices::setUrlHandler("https", &recorder, "Open");
+  QDesktopServices::setUrlHandler("http", &recorder, "Open");
+
+  QTest::mouseClick(form->StaticText1, Qt::LeftButton, {}, QPoint(3, 3));  // anywhere along its width
+  form->StaticText1->setFocus();
+  QTest::keyClick(form->StaticText1, Qt::Key_Return);
+  QTest::keyClick(form->StaticText1, Qt::Key_Space);
+  QAccessibleInterface* link = QAccessible::queryAccessibleInterface(form->StaticText1);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->role(), QAccessible::Link);
+  ASSERT_NE(link->actionInterface(), nullptr);
+  EXPECT_TRUE(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+  QDesktopServices::unsetUrlHandler("https");
+  QDesktopServices::unsetUrlHandler("http");
+  ASSERT_EQ(recorder.opened.size(), 4);
+  for (const QUrl& url : recorder.opened) EXPECT_EQ(url.toString(QUrl::FullyEncoded).toStdString(), kHomeUrl);
+  EXPECT_EQ(form->Memo1->Lines().size(), 20);
+}
+
+TEST_F(CommandsTest, FailedOpenChangesNothing) {
+  // Under the offscreen platform there is no desktop to open anything.
+  QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  QTest::mouseClick(form->StaticText1, Qt::LeftButton);
+  ExpectListingsShown();
+  QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  ExpectListingsShown();
+}
+
+TEST(ShellOpen, RefusesWhatIsNotAWebAddress) {
+  UrlRecorder recorder;
+  QDesktopServices::setUrlHandler("file", &recorder, "Open");
+  EXPECT_FALSE(forms::ShellOpen("file:///etc/passwd"));
+  EXPECT_FALSE(forms::ShellOpen("not a url"));
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_TRUE(recorder.opened.empty());
+}
+
+}  // namespace
+}  // namespace kelbast
+
+#include "commands_test.moc"

@@ -1,0 +1,268 @@
+// Checks the main window as built from its definition: scaling, controls, texts, resizing, picture, accessibility.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <ostream>
+
+#include "ui/credit.h"
+#include "ui/form1.h"
+#include "ui/form1_definition.h"
+
+// Readable failures for Qt's geometry types.
+void PrintTo(const QRect& r, std::ostream* os) {
+  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
+
+namespace kelbast {
+namespace {
+
+using forms::ScreenMetrics;
+
+// The base font's text heights as the window was designed with it: 16 at 13 pixels.
+int DesignFontTextHeight(const std::string&, int pixels) {
+  static const std::map<int, int> heights{{10, 13}, {13, 16}, {16, 20}, {21, 26}};
+  const auto found = heights.find(pixels);
+  return found == heights.end() ? 0 : found->second;
+}
+
+forms::BaseFont Base(bool substituted) { return {"MS Sans Serif", 13, 16, substituted}; }
+
+QRect Rect(int left, int top, int width, int height) { return {left, top, width, height}; }
+
+int FontPixels(const QWidget* widget) { return QFontInfo(widget->font()).pixelSize(); }
+
+TEST(Scaling, FollowsTheBaseFontsTextHeight) {
+  struct Case {
+    int ppi;
+    forms::Scaling scaling;
+    QSize client;
+    QRect image, button, memo1, memo2;
+    int font, creditFont, creditHeight;
+  };
+  const Case cases[] = {
+      {96, {13, 16}, {866, 496}, Rect(26, 13, 318, 259), Rect(390, 20, 93, 20), Rect(390, 59, 313, 365),
+       Rect(728, 59, 105, 254), 15, 14, 19},
+      {120, {16, 16}, {1066, 611}, Rect(32, 16, 391, 319), Rect(480, 24, 115, 25), Rect(480, 72, 385, 449),
+       Rect(896, 72, 129, 313), 18, 17, 23},
+      {144, {20, 16}, {1333, 764}, Rect(40, 20, 489, 399), Rect(600, 30, 144, 31), Rect(600, 90, 481, 561),
+       Rect(1120, 90, 161, 391), 23, 21, 29},
+      {192, {26, 16}, {1732, 993}, Rect(52, 26, 635, 518), Rect(780, 39, 187, 41), Rect(780, 117, 626, 730),
+       Rect(1456, 117, 210, 509), 29, 28, 37},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ppi);
+    const forms::Scaling scaling = forms::ScalingFor(c.ppi, 120, Base(false), DesignFontTextHeight);
+    EXPECT_EQ(scaling, c.scaling);
+
+    TForm1 form({scaling, 1.0});
+    EXPECT_EQ(form.size(), c.client);
+    EXPECT_EQ(form.Image1->geometry(), c.image);
+    EXPECT_EQ(form.SearchBtn->geometry(), c.button);
+    EXPECT_EQ(form.Memo1->geometry(), c.memo1);
+    EXPECT_EQ(form.Memo2->geometry(), c.memo2);
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 0, c.client.width(), c.client.height() - c.creditHeight));
+    EXPECT_EQ(form.StaticText1->geometry(),
+              QRect(0, c.client.height() - c.creditHeight, c.client.width(), c.creditHeight));
+    EXPECT_EQ(FontPixels(form.SearchBtn), c.font);
+    EXPECT_EQ(FontPixels(form.Memo1), c.font);
+    EXPECT_EQ(FontPixels(form.Memo2), c.font);
+    EXPECT_EQ(FontPixels(form.StaticText1), c.creditFont);
+    // The picture scales with everything else, so it never runs under the button or the box.
+    EXPECT_LT(form.Image1->geometry().right(), form.SearchBtn->geometry().left());
+  }
+}
+
+TEST(Scaling, SubstituteFontKeepsDesignSizeAtDesignResolution) {
+  // Heights of a stand-in that is taller than the original: 15 at 13 pixels.
+  const auto substitute = [](const std::string&, int pixels) { return pixels + pixels / 6; };
+  EXPECT_EQ(forms::ScalingFor(120, 120, Base(true), substitute).Scale(1066), 1066);
+  EXPECT_EQ(forms::ScalingFor(96, 120, Base(true), substitute), (forms::Scaling{11, 15}));
+  // The original's figure of 16 would have shrunk the window at its own design resolution.
+  EXPECT_EQ(forms::ScalingFor(120, 120, Base(false), substitute), (forms::Scaling{15, 16}));
+}
+
+TEST(Scaling, ScaledScreensAreMeasuredInDevicePixels) {
+  // Xft.dpi 120 on X11: 96 widget pixels per inch, each 1.25 device pixels.
+  TForm1 form({{1, 1}, 1.25});
+  EXPECT_EQ(form.size(), QSize(853, 489));
+  EXPECT_EQ(form.SearchBtn->geometry(), Rect(384, 19, 92, 20));
+  EXPECT_NEAR(form.SearchBtn->font().pointSizeF() * form.logicalDpiY() / 72.0 * 1.25, 18.0, 1e-9);
+}
+
+TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
+  EXPECT_EQ(forms::MulDiv(1066, 13, 16), 866);
+  EXPECT_EQ(forms::MulDiv(5, 1, 2), 3);
+  EXPECT_EQ(forms::MulDiv(-5, 1, 2), -3);
+  EXPECT_EQ(forms::MulDiv(2'000'000'000, 3, 4), 1'500'000'000);  // the product needs 64 bits
+  EXPECT_EQ(forms::MulDiv(7, 3, 0), 7);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { form = std::make_unique<TForm1>(ScreenMetrics{{1, 1}, 1.0}); }
+
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(WindowTest, PublishesItsControlsByNameAndOrder) {
+  EXPECT_EQ(form->objectName(), "Form1");
+  EXPECT_EQ(form->windowTitle(), "Kelbast");
+  const QObject* published[] = {form->Panel1, form->Image1, form->SearchBtn, form->Memo1, form->Memo2, form->StaticText1};
+  const char* names[] = {"Panel1", "Image1", "SearchBtn", "Memo1", "Memo2", "StaticText1"};
+  for (std::size_t i = 0; i < 6; ++i) {
+    ASSERT_NE(published[i], nullptr) << names[i];
+    EXPECT_EQ(published[i]->objectName(), names[i]);
+  }
+  EXPECT_EQ(form->Panel1->parent(), form.get());
+  EXPECT_EQ(form->StaticText1->parent(), form.get());
+  for (const QObject* child : {published[1], published[2], published[3], published[4]}) {
+    EXPECT_EQ(child->parent(), form->Panel1) << child->objectName().toStdString();
+  }
+  const auto& controls = Form1Definition().controls;
+  ASSERT_EQ(controls.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(controls[i].name, names[i]);
+}
+
+TEST_F(WindowTest, TabAndShiftTabFollowTheTabOrder) {
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  EXPECT_EQ(QApplication::focusWidget(), form->SearchBtn);
+  const QWidget* forward[] = {form->Memo1, form->Memo2, form->StaticText1, form->SearchBtn};
+  for (const QWidget* next : forward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  const QWidget* backward[] = {form->StaticText1, form->Memo2, form->Memo1, form->SearchBtn};
+  for (const QWidget* next : backward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  // A box passes Tab on rather than typing it.
+  form->Memo1->setFocus();
+  QTest::keyClick(form->Memo1, Qt::Key_Tab);
+  EXPECT_FALSE(form->Memo1->toPlainText().contains('\t'));
+}
+
+TEST_F(WindowTest, StartsWithItsStoredTexts) {
+  const QStringList explanation{
+      "We'll number the cells of a tic-tac-toe board ",
+      "1 to 9 from left to right and top to bottom.  ",
+      "We can then use the numbers to represent ",
+      "positions in a 9 digit binary number and ",
+      "interpret 1's as X's.",
+      "",
+      "The program searches for solutions by ",
+      "generating the 9  binary digit representation ",
+      "of all numbers all integers from 1 ",
+      "('000000001') to 511 ('111111111') and ",
+      "testing all of those which have six 1's.",
+      "",
+      "The \"forbidden\" rows, columns and ",
+      "diagonals are predefined as the eight ",
+      "triples (1,2,3), (4,5,6), (7,8,9), (1,4,7),",
+      "(2,5,8), (3,6,9), (1,5,9), and (3,5,7).  Any ",
+      "number  with six 1's which does not have ",
+      "1's in all 3 of any of  those triplets is a ",
+      "solution! ",
+      "",
+  };
+  EXPECT_EQ(form->Memo1->Lines(), explanation);
+  EXPECT_EQ(form->Memo1->SelStart(), 0);
+  EXPECT_EQ(form->Memo1->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(form->Memo2->Lines(), QStringList{"Solutions:"});
+  EXPECT_EQ(form->SearchBtn->text(), "SearchBtn");
+  EXPECT_EQ(form->StaticText1->text(), kCreditText);
+  EXPECT_EQ(form->StaticText1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(form->StaticText1->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(form->StaticText1->font().bold());
+  EXPECT_TRUE(form->StaticText1->font().underline());
+  EXPECT_EQ(form->StaticText1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(form->Memo2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(form->Memo2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(form->Memo2->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(QFontInfo(form->Memo2->font()).family(), QFontInfo(form->Panel1->font()).family());
+  EXPECT_EQ(QFontInfo(form->Memo1->font()).family(), "Liberation Sans");
+}
+
+TEST_F(WindowTest, ResizingMovesOnlyThePanelAndCreditLine) {
+  form->show();
+  const QRect image = form->Image1->geometry();
+  const QRect button = form->SearchBtn->geometry();
+  const QRect memo1 = form->Memo1->geometry();
+  const QRect memo2 = form->Memo2->geometry();
+  for (const QSize size : {QSize(1400, 800), QSize(1066, 611), QSize(600, 300), QSize(1500, 611)}) {
+    SCOPED_TRACE(size.width());
+    form->resize(size);
+    EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, size.width(), size.height() - 23));
+    EXPECT_EQ(form->StaticText1->geometry(), QRect(0, size.height() - 23, size.width(), 23));
+    EXPECT_EQ(form->Image1->geometry(), image);
+    EXPECT_EQ(form->SearchBtn->geometry(), button);
+    EXPECT_EQ(form->Memo1->geometry(), memo1);
+    EXPECT_EQ(form->Memo2->geometry(), memo2);
+  }
+}
+
+TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
+  EXPECT_EQ(form->Image1->size(), QSize(391, 319));
+  const QImage& picture = form->Image1->Picture().Image();
+  ASSERT_EQ(picture.size(), QSize(391, 319));
+  // The heading band, the paper, the grid's centre and the date band, within JPEG's error.
+  const struct {
+    QPoint at;
+    QColor color;
+  } pixels[] = {
+      {{5, 5}, QColor(39, 68, 110)},
+      {{380, 260}, QColor(251, 245, 228)},
+      {{308, 140}, QColor(251, 245, 228)},
+      {{5, 310}, QColor(196, 86, 58)},
+  };
+  for (const auto& p : pixels) {
+    const QColor got = picture.pixelColor(p.at);
+    EXPECT_NEAR(got.red(), p.color.red(), 6) << p.at.x() << "," << p.at.y();
+    EXPECT_NEAR(got.green(), p.color.green(), 6) << p.at.x() << "," << p.at.y();
+    EXPECT_NEAR(got.blue(), p.color.blue(), 6) << p.at.x() << "," << p.at.y();
+  }
+  // What is drawn is the picture itself, pixel for pixel, at the design resolution.
+  const QImage drawn = form->Image1->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(5, 5), picture.pixelColor(5, 5));
+}
+
+TEST(Picture, DamagedDataLeavesAnEmptyPictureAndTheWindowOpens) {
+  forms::TJPEGImage picture;
+  for (const QByteArray& data : {QByteArray(), QByteArray("\xFF\xD8\xFF", 3), QByteArray(5000, '\xFF')}) {
+    EXPECT_FALSE(picture.LoadFromData(data));
+    EXPECT_TRUE(picture.Empty());
+  }
+  EXPECT_FALSE(picture.LoadFromResource(":/kelbast/missing.jpg"));
+  forms::TImage image(nullptr);
+  image.ShowPicture(picture, QSize(391, 319), true);
+  EXPECT_TRUE(image.grab().toImage().size().isValid());
+}
+
+TEST_F(WindowTest, EveryControlTellsScreenReadersWhatItIs) {
+  for (QWidget* widget : std::initializer_list<QWidget*>{form.get(), form->Panel1, form->Image1, form->SearchBtn,
+                                                          form->Memo1, form->Memo2, form->StaticText1}) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
+    EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty()) << widget->objectName().toStdString();
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Image1)->role(), QAccessible::Graphic);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(form->Image1)->text(QAccessible::Description).contains("six X's"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(form->SearchBtn)->role(), QAccessible::Button);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Memo1)->role(), QAccessible::EditableText);
+}
+
+}  // namespace
+}  // namespace kelbast
