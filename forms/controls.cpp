@@ -109,6 +109,9 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   // Tab moves on to the next control instead of typing a tab into the box.
   setTabChangesFocus(true);
+  // Text runs as close to the frame as in a classic edit box: boxes were sized for lines that just fit,
+  // such as the solutions' separator in its narrow box.
+  document()->setDocumentMargin(0.5);
 }
 
 QStringList TMemo::Lines() const {

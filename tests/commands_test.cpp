@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QUrl>
 
@@ -18,6 +20,8 @@
 
 namespace kelbast {
 namespace {
+
+using TMemoPtr = forms::TMemo*;
 
 QStringList ToQt(const std::vector<std::string>& lines) {
   QStringList list;
@@ -65,6 +69,17 @@ TEST_F(CommandsTest, MouseClickShowsBothListings) {
   // The last tested line is there to scroll down to.
   form->Memo1->verticalScrollBar()->setValue(form->Memo1->verticalScrollBar()->maximum());
   EXPECT_EQ(form->Memo1->Lines().back(), "#84: 504=XXX,XXX,000  No");
+}
+
+TEST_F(CommandsTest, ListingLinesFitTheirBoxesWithoutWrapping) {
+  QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  for (const TMemoPtr memo : {form->Memo1, form->Memo2}) {
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+      ASSERT_NE(block.layout(), nullptr);
+      EXPECT_EQ(block.layout()->lineCount(), 1) << memo->objectName().toStdString() << ": " << block.text().toStdString();
+    }
+  }
 }
 
 TEST_F(CommandsTest, KeysOnTheFocusedButtonSearchToo) {
