@@ -50,7 +50,9 @@ bool TJPEGImage::LoadFromData(const QByteArray& data) {
     image_ = QImage();
     return false;
   }
-  image_ = QImage(decoded.rgb.data(), decoded.width, decoded.height, decoded.width * 3, QImage::Format_RGB888).copy();
+  // Held in the format windows are drawn in, so that painting it never converts it.
+  image_ = QImage(decoded.rgb.data(), decoded.width, decoded.height, decoded.width * 3, QImage::Format_RGB888)
+               .convertToFormat(QImage::Format_RGB32);
   return !image_.isNull();
 }
 

@@ -1,0 +1,36 @@
+// Measures one whole search click in a shown window: the handler, both boxes filled, and one repaint.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "forms/application.h"
+#include "ui/app_info.h"
+#include "ui/form1.h"
+
+namespace {
+
+void BM_SearchClickAndRepaint(benchmark::State& state) {
+  kelbast::TForm1 form(forms::ScreenMetrics{{1, 1}, 1.0});
+  form.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    form.SearchBtn->click();
+    form.repaint();  // paints the whole window at once, as the first frame after the click
+  }
+}
+BENCHMARK(BM_SearchClickAndRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  forms::TApplication application(kelbast::kApplicationInfo);
+  application.Initialize();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
