@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 
@@ -53,7 +54,7 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
 
 }  // namespace
 
-TApplication::TApplication(const ApplicationInfo& info) {
+TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   qstrncpy(programName, info.name, sizeof programName);
   QApplication::setApplicationName(QString::fromLatin1(info.name));
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
@@ -67,7 +68,10 @@ TApplication::~TApplication() { forms_.clear(); }
 void TApplication::Initialize() {
   InstallFontSubstitutes();
   InstallAccessibility();
-  QApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName()));
+  QIcon embedded;
+  const QDir icons(QString::fromLatin1(info_.iconDirectory), QStringLiteral("*.png"));
+  for (const QString& file : icons.entryList()) embedded.addFile(icons.filePath(file));
+  QApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), embedded));
 }
 
 int TApplication::Run() {

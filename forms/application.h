@@ -15,6 +15,7 @@ struct ApplicationInfo {
   const char* displayName;      // the name people see
   const char* desktopFileName;  // the application id its desktop entry is named by
   const char* version;
+  const char* iconDirectory;  // resource folder of the icon's PNGs, used where the icon theme lacks it
 };
 
 class TApplication {
@@ -43,6 +44,7 @@ class TApplication {
   int Run();
 
  private:
+  ApplicationInfo info_;
   std::unique_ptr<QApplication> qt_;
   std::vector<std::unique_ptr<TForm>> forms_;  // destroyed before Qt's application object
   TForm* mainForm_ = nullptr;

@@ -11,27 +11,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a command for up to ten seconds.
-wait_for() {
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 number <&"$displayfd" || fail "Xvfb did not start"
-export DISPLAY=":$number"
-unset WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
-# Openbox announces itself a moment before it manages new windows.
-sleep 1
+source "$(dirname "$0")/xsession.sh"
+start_x_session
 
 # A stand-in for the desktop's opener that records what it was asked to open.
 mkdir "$work/opener" "$work/empty"
@@ -53,12 +34,8 @@ run() {
   PATH="$path" "$kelbast" >"$work/$name.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Kelbast$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "$name: no window called Kelbast: $(cat "$work/$name.log")"
+  local window
+  window=$(find_window) || fail "$name: no window called Kelbast: $(cat "$work/$name.log")"
   sleep 0.5
   read -r x y w h < <(client_geometry "$window")
   [ "$w" = "$width" ] && [ "$h" = "$height" ] || fail "$name: client area ${w}x$h, expected ${width}x$height"
@@ -66,12 +43,12 @@ run() {
   scale() { echo $(( ($1 * num * 2 + den) / (den * 2) )); }
   local memo_x=$((x + $(scale 480))) memo_y=$((y + $(scale 72))) memo_w=$(scale 385) memo_h=$(scale 449)
   local before after again
-  before=$("$screenshot" "$out/window-$name.png" "$memo_x" "$memo_y" "$memo_w" "$memo_h")
+  before=$("$screenshot" "$out/window-$name.png" --crop "$x" "$y" "$w" "$h" --digest "$memo_x" "$memo_y" "$memo_w" "$memo_h")
 
   xdotool mousemove --sync $((x + $(scale 537))) $((y + $(scale 36))) click 1
   for _ in $(seq 50); do
     sleep 0.1
-    after=$("$screenshot" "$out/window-$name-searched.png" "$memo_x" "$memo_y" "$memo_w" "$memo_h")
+    after=$("$screenshot" "$out/window-$name-searched.png" --crop "$x" "$y" "$w" "$h" --digest "$memo_x" "$memo_y" "$memo_w" "$memo_h")
     [ "$after" != "$before" ] && break
   done
   [ "$after" != "$before" ] || fail "$name: the click on SearchBtn changed nothing"
@@ -87,19 +64,14 @@ run() {
   xdotool mousemove --sync $((x + $(scale 537))) $((y + $(scale 36))) click 1
   sleep 0.3
   for _ in $(seq 50); do
-    again=$("$screenshot" "$work/again.png" "$memo_x" "$memo_y" "$memo_w" "$memo_h")
+    again=$("$screenshot" "$work/again.png" --digest "$memo_x" "$memo_y" "$memo_w" "$memo_h")
     [ "$again" = "$after" ] && break
     sleep 0.1
   done
   [ "$again" = "$after" ] || fail "$name: a second search looked different"
   kill -0 "$pid" 2>/dev/null || fail "$name: the program ended"
 
-  # Closed as a person closes it: the window manager asks the window to close.
-  wmctrl -i -c "$window"
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$pid" || status=$?
-  [ "$status" = 0 ] || fail "$name: exit status $status after closing"
+  close_and_expect_success "$window" "$pid" "$name"
   echo "ok: $name, client ${w}x$h at $x,$y"
 }
 

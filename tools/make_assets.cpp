@@ -1,4 +1,4 @@
-// Draws the window's puzzle-card picture and writes it as a baseline JFIF JPEG (run by script/make-assets).
+// Draws the window's puzzle-card picture (a baseline JFIF JPEG) and the program's icon (SVG and PNGs).
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -92,6 +92,85 @@ QImage DrawPuzzleCard() {
   return card;
 }
 
+// The icon: one of the two solutions, six X's on a rounded board, drawn the same way as SVG and as pixels.
+const char* const kSolution[3] = {"0XX", "X0X", "XX0"};
+const QColor kBoard(39, 68, 110);
+const QColor kMark(244, 196, 48);
+const QColor kLines(251, 245, 228);
+
+// In a 256-unit square: board corner radius, grid and mark geometry.
+constexpr qreal kInset = 8, kRadius = 44, kCell = 64, kGridStart = 32, kArm = 17;
+
+void DrawIcon(QPainter& p, qreal size) {
+  p.save();
+  p.scale(size / 256, size / 256);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBoard);
+  p.drawRoundedRect(QRectF(kInset, kInset, 256 - 2 * kInset, 256 - 2 * kInset), kRadius, kRadius);
+  p.setPen(QPen(kLines, 8, Qt::SolidLine, Qt::RoundCap));
+  for (int i = 1; i <= 2; ++i) {
+    const qreal at = kGridStart + kCell * i;
+    p.drawLine(QPointF(at, 40), QPointF(at, 216));
+    p.drawLine(QPointF(40, at), QPointF(216, at));
+  }
+  p.setPen(QPen(kMark, 16, Qt::SolidLine, Qt::RoundCap));
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (kSolution[row][column] != 'X') continue;
+      const QPointF centre(kGridStart + kCell * column + kCell / 2, kGridStart + kCell * row + kCell / 2);
+      p.drawLine(centre + QPointF(-kArm, -kArm), centre + QPointF(kArm, kArm));
+      p.drawLine(centre + QPointF(kArm, -kArm), centre + QPointF(-kArm, kArm));
+    }
+  }
+  p.restore();
+}
+
+std::string IconSvg() {
+  auto hex = [](const QColor& c) { return c.name().toStdString(); };
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+  svg += "  <rect x=\"8\" y=\"8\" width=\"240\" height=\"240\" rx=\"44\" fill=\"" + hex(kBoard) + "\"/>\n";
+  svg += "  <g stroke=\"" + hex(kLines) + "\" stroke-width=\"8\" stroke-linecap=\"round\">\n";
+  for (int i = 1; i <= 2; ++i) {
+    const int at = static_cast<int>(kGridStart + kCell * i);
+    svg += "    <line x1=\"" + std::to_string(at) + "\" y1=\"40\" x2=\"" + std::to_string(at) + "\" y2=\"216\"/>\n";
+    svg += "    <line x1=\"40\" y1=\"" + std::to_string(at) + "\" x2=\"216\" y2=\"" + std::to_string(at) + "\"/>\n";
+  }
+  svg += "  </g>\n  <g stroke=\"" + hex(kMark) + "\" stroke-width=\"16\" stroke-linecap=\"round\">\n";
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (kSolution[row][column] != 'X') continue;
+      const int x = static_cast<int>(kGridStart + kCell * column + kCell / 2);
+      const int y = static_cast<int>(kGridStart + kCell * row + kCell / 2);
+      const int arm = static_cast<int>(kArm);
+      auto line = [&](int x1, int y1, int x2, int y2) {
+        svg += "    <line x1=\"" + std::to_string(x1) + "\" y1=\"" + std::to_string(y1) + "\" x2=\"" +
+               std::to_string(x2) + "\" y2=\"" + std::to_string(y2) + "\"/>\n";
+      };
+      line(x - arm, y - arm, x + arm, y + arm);
+      line(x + arm, y - arm, x - arm, y + arm);
+    }
+  }
+  svg += "  </g>\n</svg>\n";
+  return svg;
+}
+
+bool WriteText(const std::string& text, const std::string& path) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return std::fclose(out) == 0 && written;
+}
+
+bool WriteIconPng(int size, const std::string& path) {
+  QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  DrawIcon(p, size);
+  p.end();
+  return icon.save(QString::fromStdString(path), "PNG");
+}
+
 bool WriteJpeg(const QImage& picture, const std::string& path) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
   FILE* out = std::fopen(path.c_str(), "wb");
@@ -130,8 +209,13 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   const std::string directory = argv[1];
-  if (!WriteJpeg(DrawPuzzleCard(), directory + "/puzzle.jpg")) {
-    std::fprintf(stderr, "cannot write %s/puzzle.jpg\n", directory.c_str());
+  bool written = WriteJpeg(DrawPuzzleCard(), directory + "/puzzle.jpg");
+  written = WriteText(IconSvg(), directory + "/icons/kelbast.svg") && written;
+  for (int size : {48, 128, 256}) {
+    written = WriteIconPng(size, directory + "/icons/kelbast-" + std::to_string(size) + ".png") && written;
+  }
+  if (!written) {
+    std::fprintf(stderr, "cannot write the assets into %s\n", directory.c_str());
     return 1;
   }
   return 0;

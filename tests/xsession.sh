@@ -1,0 +1,49 @@
+# Sourced by the real-window tests: a private Xvfb with a window manager, and helpers to find and close windows.
+# Expects `work` (a scratch folder) and `pids` (an array) in the sourcing script.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Polls a command for up to ten seconds.
+wait_for() {
+  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+start_x_session() {
+  local displayfd number
+  exec {displayfd}<> <(:)
+  Xvfb -displayfd "$displayfd" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  read -r -t 10 number <&"$displayfd" || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+  unset WAYLAND_DISPLAY
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
+  # Openbox announces itself a moment before it manages new windows.
+  sleep 1
+}
+
+# Prints the id of the first visible window called Kelbast, waiting up to ten seconds for it.
+find_window() {
+  local window
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Kelbast$' 2>/dev/null | head -n 1) && [ -n "$window" ] && {
+      echo "$window"
+      return 0
+    }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Closes a window as a person does, through the window manager, and checks the program's exit status.
+close_and_expect_success() {
+  local window=$1 pid=$2 what=$3 status=0
+  wmctrl -i -c "$window"
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || fail "$what: exit status $status after closing"
+}
