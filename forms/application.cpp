@@ -7,6 +7,10 @@
 #include <QFont>
 #include <QIcon>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace forms {
 namespace {
 
@@ -55,6 +59,12 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
 }  // namespace
 
 TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
+#if defined(__GLIBC__)
+  // A fixed threshold keeps large buffers, such as a window's backing store, in their own mappings:
+  // glibc's sliding threshold would move them into the heap after the first resize, where memory
+  // freed by a smaller window is never handed back.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   qstrncpy(programName, info.name, sizeof programName);
   QApplication::setApplicationName(QString::fromLatin1(info.name));
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));

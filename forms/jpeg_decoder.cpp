@@ -25,6 +25,9 @@ void OnMessage(j_common_ptr) {}
 bool Decode(jpeg_decompress_struct& info, const std::uint8_t* data, std::size_t size, DecodedPicture& picture) {
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+  // Only sequential pictures: a progressive file can ask for thousands of scans over the same pixels,
+  // taking minutes to decode a few bytes.
+  if (info.progressive_mode) return false;
   if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxPictureSide ||
       info.image_height > kMaxPictureSide) {
     return false;

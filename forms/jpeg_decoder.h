@@ -18,8 +18,8 @@ struct DecodedPicture {
 // Pictures larger than this on either side are refused before any pixel memory is taken.
 inline constexpr int kMaxPictureSide = 8192;
 
-// Never ends the process and never prints: any error or corrupt-data warning from libjpeg gives an
-// empty picture, with everything libjpeg allocated released.
+// Never ends the process and never prints: any error or corrupt-data warning from libjpeg, and any
+// progressive picture, gives an empty picture, with everything libjpeg allocated released.
 DecodedPicture DecodeJpeg(const std::uint8_t* data, std::size_t size);
 
 }  // namespace forms

@@ -64,5 +64,5 @@ start_x_session
 pid=$!
 pids+=("$pid")
 window=$(find_window) || fail "the installed program opened no window: $(cat "$work/kelbast.log")"
-close_and_expect_success "$window" "$pid" "installed program"
+close_and_expect_success "$window" "$pid" "installed program" "$work/kelbast.log"
 echo "ok: installed tree, package $(basename "$deb") ($depends)"

@@ -71,7 +71,7 @@ run() {
   [ "$again" = "$after" ] || fail "$name: a second search looked different"
   kill -0 "$pid" 2>/dev/null || fail "$name: the program ended"
 
-  close_and_expect_success "$window" "$pid" "$name"
+  close_and_expect_success "$window" "$pid" "$name" "$work/$name.log"
   echo "ok: $name, client ${w}x$h at $x,$y"
 }
 

@@ -39,11 +39,12 @@ find_window() {
   return 1
 }
 
-# Closes a window as a person does, through the window manager, and checks the program's exit status.
+# Closes a window as a person does, through the window manager, and checks the program's exit status;
+# on failure shows the end of the program's log.
 close_and_expect_success() {
-  local window=$1 pid=$2 what=$3 status=0
+  local window=$1 pid=$2 what=$3 log=$4 status=0
   wmctrl -i -c "$window"
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   wait "$pid" || status=$?
-  [ "$status" = 0 ] || fail "$what: exit status $status after closing"
+  [ "$status" = 0 ] || fail "$what: exit status $status after closing: $(tail -n 60 "$log")"
 }
