@@ -40,7 +40,8 @@ class AccessibleLink : public QAccessibleWidget {
 
   QStringList actionNames() const override { return {pressAction()}; }
   QString localizedActionDescription(const QString& action) const override {
-    return action == pressAction() ? QStringLiteral("Opens the link") : QAccessibleWidget::localizedActionDescription(action);
+    return action == pressAction() ? QStringLiteral("Opens the link")
+                                   : QAccessibleWidget::localizedActionDescription(action);
   }
   void doAction(const QString& action) override {
     if (action == pressAction()) emit static_cast<TStaticText*>(widget())->clicked();
@@ -93,7 +94,8 @@ int TApplication::Run() {
 void InstallFontSubstitutes() {
   // Liberation Sans has Arial's metrics, so texts wrap and fit as they were laid out.
   QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
 }
 
 void InstallAccessibility() { QAccessible::installFactory(AccessibleFactory); }

@@ -51,8 +51,9 @@ bool TJPEGImage::LoadFromData(const QByteArray& data) {
     return false;
   }
   // Held in the format windows are drawn in, so that painting it never converts it.
-  image_ = QImage(decoded.rgb.data(), decoded.width, decoded.height, decoded.width * 3, QImage::Format_RGB888)
-               .convertToFormat(QImage::Format_RGB32);
+  image_ =
+      QImage(decoded.rgb.data(), decoded.width, decoded.height, qsizetype{decoded.width} * 3, QImage::Format_RGB888)
+          .convertToFormat(QImage::Format_RGB32);
   return !image_.isNull();
 }
 

@@ -153,7 +153,8 @@ void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers,
   ApplyFont(this, definition.font, metrics);
 
   for (const ControlDefinition& control : definition.controls) {
-    QWidget* parent = control.parent == definition.name ? this : findChild<QWidget*>(QString::fromStdString(control.parent));
+    QWidget* parent =
+        control.parent == definition.name ? this : findChild<QWidget*>(QString::fromStdString(control.parent));
     if (parent == nullptr) continue;
     QWidget* widget = CreateControl(control, parent);
     widget->setObjectName(QString::fromStdString(control.name));

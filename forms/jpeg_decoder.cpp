@@ -14,9 +14,7 @@ struct ErrorManager {
   std::jmp_buf escape;
 };
 
-[[noreturn]] void OnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
-}
+[[noreturn]] void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1); }
 
 // libjpeg would print warnings to stderr; the count it keeps is checked after decoding instead.
 void OnMessage(j_common_ptr) {}

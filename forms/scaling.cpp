@@ -15,7 +15,8 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font, const TextHeightFn& textHeight) {
+Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
+                   const TextHeightFn& textHeight) {
   if (screenPixelsPerInch <= 0 || designPixelsPerInch <= 0 || font.height <= 0) return {};
   const int screenFontHeight = MulDiv(font.height, screenPixelsPerInch, designPixelsPerInch);
   const int designHeight = font.substituted ? textHeight(font.family, font.height) : font.designTextHeight;

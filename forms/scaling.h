@@ -31,6 +31,7 @@ struct BaseFont {
 // First the base font's height follows the screen's pixels per inch, then everything follows the
 // text height that font then has. A substitute font's own height at design stands for the original's,
 // so that at the design resolution the window keeps its design size whatever font stands in.
-Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font, const TextHeightFn& textHeight);
+Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
+                   const TextHeightFn& textHeight);
 
 }  // namespace forms

@@ -40,7 +40,7 @@ ListingPair SearchArrangements() {
 
     const bool solution = !HasFullLine(board);
     if (solution) {
-      for (int row = 0; row < 3; ++row) pair.solutions.push_back(kBoardIndent + board.substr(row * 3, 3));
+      for (std::size_t row = 0; row < 3; ++row) pair.solutions.push_back(kBoardIndent + board.substr(row * 3, 3));
       pair.solutions.emplace_back(kSeparator);
     }
     // The running number counts the lines already listed, heading included.

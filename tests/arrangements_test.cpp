@@ -31,6 +31,7 @@ TEST(SearchArrangements, KnownLinesStandWhereTheyShould) {
     std::size_t index;
     const char* line;
   } cases[] = {
+      // clang-format off
       {0, "All arrangements tested:"},
       {1, "# 1: 63=000,XXX,XXX  No"},
       {2, "# 2: 95=00X,0XX,XXX  No"},
@@ -39,13 +40,16 @@ TEST(SearchArrangements, KnownLinesStandWhereTheyShould) {
       {22, "#22: 238=0XX,X0X,XX0  Yes"},
       {56, "#56: 427=XX0,X0X,0XX  Yes"},
       {84, "#84: 504=XXX,XXX,000  No"},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(pair.tested.at(c.index), c.line) << "line " << c.index;
 
+  // clang-format off
   const SolutionsListing solutions{
       "Solutions:", "      0XX", "      X0X", "      XX0", "      ----------------",
       "      XX0",  "      X0X", "      0XX", "      ----------------",
   };
+  // clang-format on
   EXPECT_EQ(pair.solutions, solutions);
 }
 
@@ -76,9 +80,11 @@ TEST(SearchArrangements, KeepsNoStateBetweenCalls) {
 }
 
 TEST(ForbiddenTriples, AreTheBoardsEightLinesInOrder) {
+  // clang-format off
   const std::array<CellTriple, 8> lines{{
       {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7},
   }};
+  // clang-format on
   EXPECT_EQ(ForbiddenTriples, lines);
 }
 

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -77,7 +77,8 @@ TEST_F(CommandsTest, ListingLinesFitTheirBoxesWithoutWrapping) {
   for (const TMemoPtr memo : {form->Memo1, form->Memo2}) {
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
       ASSERT_NE(block.layout(), nullptr);
-      EXPECT_EQ(block.layout()->lineCount(), 1) << memo->objectName().toStdString() << ": " << block.text().toStdString();
+      EXPECT_EQ(block.layout()->lineCount(), 1)
+          << memo->objectName().toStdString() << ": " << block.text().toStdString();
     }
   }
 }

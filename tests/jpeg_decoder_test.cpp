@@ -50,7 +50,8 @@ TEST(DecodeJpeg, DamagedDataGivesAnEmptyPicture) {
   cases.push_back({"start marker only", {0xFF, 0xD8}});
   cases.push_back({"not a JPEG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}});
   cases.push_back({"cut in the header", {good.begin(), good.begin() + static_cast<long>(frame)}});
-  cases.push_back({"cut in the middle of the scan", {good.begin(), good.begin() + static_cast<long>((scan + good.size()) / 2)}});
+  cases.push_back(
+      {"cut in the middle of the scan", {good.begin(), good.begin() + static_cast<long>((scan + good.size()) / 2)}});
   cases.push_back({"end marker missing", {good.begin(), good.end() - 2}});
   auto garbled = good;
   for (std::size_t i = scan + 40; i < scan + 400 && i < garbled.size(); i += 7) garbled[i] = 0xFF;

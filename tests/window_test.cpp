@@ -47,6 +47,7 @@ TEST(Scaling, FollowsTheBaseFontsTextHeight) {
     QRect image, button, memo1, memo2;
     int font, creditFont, creditHeight;
   };
+  // clang-format off
   const Case cases[] = {
       {96, {13, 16}, {866, 496}, Rect(26, 13, 318, 259), Rect(390, 20, 93, 20), Rect(390, 59, 313, 365),
        Rect(728, 59, 105, 254), 15, 14, 19},
@@ -57,6 +58,7 @@ TEST(Scaling, FollowsTheBaseFontsTextHeight) {
       {192, {26, 16}, {1732, 993}, Rect(52, 26, 635, 518), Rect(780, 39, 187, 41), Rect(780, 117, 626, 730),
        Rect(1456, 117, 210, 509), 29, 28, 37},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ppi);
     const forms::Scaling scaling = forms::ScalingFor(c.ppi, 120, Base(false), DesignFontTextHeight);
@@ -115,7 +117,8 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, PublishesItsControlsByNameAndOrder) {
   EXPECT_EQ(form->objectName(), "Form1");
   EXPECT_EQ(form->windowTitle(), "Kelbast");
-  const QObject* published[] = {form->Panel1, form->Image1, form->SearchBtn, form->Memo1, form->Memo2, form->StaticText1};
+  const QObject* published[] = {form->Panel1, form->Image1, form->SearchBtn,
+                                form->Memo1,  form->Memo2,  form->StaticText1};
   const char* names[] = {"Panel1", "Image1", "SearchBtn", "Memo1", "Memo2", "StaticText1"};
   for (std::size_t i = 0; i < 6; ++i) {
     ASSERT_NE(published[i], nullptr) << names[i];
@@ -252,7 +255,7 @@ TEST(Picture, DamagedDataLeavesAnEmptyPictureAndTheWindowOpens) {
 
 TEST_F(WindowTest, EveryControlTellsScreenReadersWhatItIs) {
   for (QWidget* widget : std::initializer_list<QWidget*>{form.get(), form->Panel1, form->Image1, form->SearchBtn,
-                                                          form->Memo1, form->Memo2, form->StaticText1}) {
+                                                         form->Memo1, form->Memo2, form->StaticText1}) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     ASSERT_NE(accessible, nullptr);
     EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();

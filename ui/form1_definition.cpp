@@ -30,8 +30,9 @@ forms::FormDefinition MakeDefinition() {
       .font = {.name = "MS Sans Serif", .height = 13},
       .pixelsPerInch = 120,
       .textHeight = 16,
-      .accessibleDescription = "Six X's on a tic-tac-toe board with no row, column or diagonal of three: "
-                               "a search of every arrangement",
+      .accessibleDescription =
+          "Six X's on a tic-tac-toe board with no row, column or diagonal of three: "
+          "a search of every arrangement",
   };
   form.controls = {
       {
