@@ -82,7 +82,8 @@ void TApplication::Initialize() {
   QIcon embedded;
   const QDir icons(QString::fromLatin1(info_.iconDirectory), QStringLiteral("*.png"));
   for (const QString& file : icons.entryList()) embedded.addFile(icons.filePath(file));
-  QApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), embedded));
+  // The embedded icon is the installed one; looking it up in the icon theme would only cost start-up time.
+  QApplication::setWindowIcon(embedded);
 }
 
 int TApplication::Run() {

@@ -2,7 +2,7 @@
 #include "forms/form.h"
 
 #include <QFont>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScreen>
 
@@ -117,17 +117,28 @@ void CollectTabOrder(QWidget* container, std::vector<QWidget*>& order) {
   }
 }
 
-int TextHeight(const std::string& family, int pixelSize) {
-  QFont font(QString::fromStdString(family));
+// The base font is only measured, never drawn with, so it is loaded without the fallback fonts that
+// drawing would need for missing characters: working those out is the dearest part of loading a font.
+QFont MeasuredFont(const QString& family, int pixelSize) {
+  QFont font(family);
   font.setPixelSize(pixelSize);
-  return QFontMetrics(font).height();
+  font.setStyleStrategy(QFont::NoFontMerging);
+  return font;
+}
+
+int TextHeight(const std::string& family, int pixelSize) {
+  return QFontMetrics(MeasuredFont(QString::fromStdString(family), pixelSize)).height();
 }
 
 }  // namespace
 
 ScreenMetrics MetricsFor(const FormDefinition& definition, int screenPixelsPerInch, qreal pixelRatio) {
-  const BaseFont base{definition.font.name, definition.font.height, definition.textHeight,
-                      !QFontDatabase::hasFamily(QString::fromStdString(definition.font.name))};
+  // Resolving the font itself tells whether another family stands in for it, without listing every family.
+  // It is asked at the design height, the first size the rule measures, so that no extra size is loaded.
+  const QString family = QString::fromStdString(definition.font.name);
+  const QFontInfo resolved(MeasuredFont(family, definition.font.height));
+  const bool substituted = resolved.family().compare(family, Qt::CaseInsensitive) != 0;
+  const BaseFont base{definition.font.name, definition.font.height, definition.textHeight, substituted};
   return {ScalingFor(screenPixelsPerInch, definition.pixelsPerInch, base, TextHeight), pixelRatio};
 }
 
