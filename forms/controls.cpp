@@ -150,13 +150,17 @@ void TMemo::Clear() {
 }
 
 void TMemo::Add(const std::string& line) {
+  const QString text = QString::fromStdString(line);
   if (updateDepth_ > 0) {
-    pending_.push_back(QString::fromStdString(line));
+    pending_.push_back(text);
     return;
   }
-  QStringList lines = Lines();
-  lines.push_back(QString::fromStdString(line));
-  Show(lines);
+  if (document()->isEmpty()) {
+    setPlainText(text);
+  } else {
+    appendPlainText(text);
+  }
+  moveCursor(QTextCursor::End);
 }
 
 void TMemo::Show(const QStringList& lines) {

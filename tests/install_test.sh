@@ -4,13 +4,6 @@
 # Usage: install_test.sh BUILD-DIRECTORY APPLICATION-ID
 set -euo pipefail
 build=$1 id=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/xsession.sh"
 
 root="$work/root"

@@ -4,13 +4,6 @@
 set -euo pipefail
 kelbast=$1 screenshot=$2 out=$3
 mkdir -p "$out"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/xsession.sh"
 start_x_session
 

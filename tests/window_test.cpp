@@ -241,6 +241,23 @@ TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
   EXPECT_EQ(drawn.pixelColor(5, 5), picture.pixelColor(5, 5));
 }
 
+TEST(Memo, AddsLinesAtOnceOrInOneUpdate) {
+  forms::TMemo memo(nullptr);
+  memo.Add("first");
+  memo.Add("");
+  memo.Add("third");
+  EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"}));
+  EXPECT_EQ(memo.SelStart(), memo.document()->characterCount() - 1);
+  memo.BeginUpdate();
+  memo.Clear();
+  memo.Add("only");
+  EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"})) << "nothing shows before the update ends";
+  memo.EndUpdate();
+  EXPECT_EQ(memo.Lines(), QStringList{"only"});
+  memo.Clear();
+  EXPECT_TRUE(memo.Lines().isEmpty());
+}
+
 TEST(Picture, DamagedDataLeavesAnEmptyPictureAndTheWindowOpens) {
   forms::TJPEGImage picture;
   for (const QByteArray& data : {QByteArray(), QByteArray("\xFF\xD8\xFF", 3), QByteArray(5000, '\xFF')}) {

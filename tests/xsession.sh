@@ -1,5 +1,13 @@
 # Sourced by the real-window tests: a private Xvfb with a window manager, and helpers to find and close windows.
-# Expects `work` (a scratch folder) and `pids` (an array) in the sourcing script.
+# Sourcing it makes a scratch folder, `work`, and ends every process in `pids` and removes `work` on exit.
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
