@@ -66,7 +66,7 @@ bool TJPEGImage::LoadFromResource(const QString& path) {
   return LoadFromData(file.readAll());
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::ShowPicture(const TJPEGImage& picture, QSize displaySize, bool autoSize) {
   picture_ = picture;
