@@ -57,6 +57,14 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
   return nullptr;
 }
 
+// The font families that stand in where a definition's family is not installed.
+void InstallFontSubstitutes() {
+  // Liberation Sans has Arial's metrics, so texts wrap and fit as they were laid out.
+  QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+}
+
 }  // namespace
 
 TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
@@ -78,7 +86,7 @@ TApplication::~TApplication() { forms_.clear(); }
 
 void TApplication::Initialize() {
   InstallFontSubstitutes();
-  InstallAccessibility();
+  QAccessible::installFactory(AccessibleFactory);
   QIcon embedded;
   const QDir icons(QString::fromLatin1(info_.iconDirectory), QStringLiteral("*.png"));
   for (const QString& file : icons.entryList()) embedded.addFile(icons.filePath(file));
@@ -91,14 +99,5 @@ int TApplication::Run() {
   mainForm_->show();
   return QApplication::exec();
 }
-
-void InstallFontSubstitutes() {
-  // Liberation Sans has Arial's metrics, so texts wrap and fit as they were laid out.
-  QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-}
-
-void InstallAccessibility() { QAccessible::installFactory(AccessibleFactory); }
 
 }  // namespace forms

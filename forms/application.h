@@ -15,7 +15,7 @@ struct ApplicationInfo {
   const char* displayName;      // the name people see
   const char* desktopFileName;  // the application id its desktop entry is named by
   const char* version;
-  const char* iconDirectory;  // resource folder of the icon's PNGs, used where the icon theme lacks it
+  const char* iconDirectory;  // resource folder of the window icon's PNGs
 };
 
 class TApplication {
@@ -38,8 +38,6 @@ class TApplication {
     forms_.push_back(std::move(form));
   }
 
-  TForm* MainForm() const { return mainForm_; }
-
   // Shows the main window and runs the loop until it is closed; returns the loop's exit status.
   int Run();
 
@@ -49,11 +47,5 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;  // destroyed before Qt's application object
   TForm* mainForm_ = nullptr;
 };
-
-// The font families that stand in where a definition's family is not installed.
-void InstallFontSubstitutes();
-
-// Screen-reader descriptions of the picture and the clickable text.
-void InstallAccessibility();
 
 }  // namespace forms

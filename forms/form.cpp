@@ -152,7 +152,6 @@ void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers)
 }
 
 void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers, const ScreenMetrics& metrics) {
-  metrics_ = metrics;
   setObjectName(QString::fromStdString(definition.name));
   setWindowTitle(QString::fromStdString(definition.caption));
   setAccessibleName(windowTitle());

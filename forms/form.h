@@ -39,8 +39,6 @@ class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
-  const ScreenMetrics& Metrics() const { return metrics_; }
-
   template <class Control>
   Control* FindControl(const QString& name) const {
     return findChild<Control*>(name);
@@ -53,9 +51,6 @@ class TForm : public QWidget {
   void Load(const FormDefinition& definition, const HandlerTable& handlers, const ScreenMetrics& metrics);
 
   void resizeEvent(QResizeEvent* event) override;
-
- private:
-  ScreenMetrics metrics_;
 };
 
 }  // namespace forms
