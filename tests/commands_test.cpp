@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "forms/shell.h"
-#include "tests/fixture.h"
+#include "tests/qt_fixture.h"
 #include "ui/credit.h"
 #include "ui/form1.h"
 
@@ -22,12 +22,6 @@ namespace kelbast {
 namespace {
 
 using TMemoPtr = forms::TMemo*;
-
-QStringList ToQt(const std::vector<std::string>& lines) {
-  QStringList list;
-  for (const std::string& line : lines) list.push_back(QString::fromStdString(line));
-  return list;
-}
 
 // Catches what the credit line asks the desktop to open, in place of a browser.
 class UrlRecorder : public QObject {
@@ -50,8 +44,8 @@ class CommandsTest : public ::testing::Test {
   }
 
   void ExpectListingsShown() {
-    EXPECT_EQ(form->Memo1->Lines(), ToQt(expected.tested));
-    EXPECT_EQ(form->Memo2->Lines(), ToQt(expected.solutions));
+    EXPECT_EQ(form->Memo1->Lines(), testing::ToQt(expected.tested));
+    EXPECT_EQ(form->Memo2->Lines(), testing::ToQt(expected.solutions));
     EXPECT_EQ(form->Memo1->SelStart(), 0);
     EXPECT_FALSE(form->Memo1->textCursor().hasSelection());
     EXPECT_EQ(form->Memo1->verticalScrollBar()->value(), 0);
@@ -100,7 +94,7 @@ TEST_F(CommandsTest, SecondClickGivesTheSameBoxesWhateverWasTyped) {
   form->Memo2->setFocus();
   QTest::keyClicks(form->Memo2, "and here");
   form->Memo2->moveCursor(QTextCursor::Start);
-  ASSERT_NE(form->Memo1->Lines(), ToQt(expected.tested));
+  ASSERT_NE(form->Memo1->Lines(), testing::ToQt(expected.tested));
   QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
   ExpectListingsShown();
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "tests/fixture.h"
+#include "tests/qt_fixture.h"
 #include "ui/form1.h"
 
 namespace kelbast {
@@ -26,16 +26,10 @@ long ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-QStringList ToQt(const std::vector<std::string>& lines) {
-  QStringList list;
-  for (const std::string& line : lines) list.push_back(QString::fromStdString(line));
-  return list;
-}
-
 TEST(Soak, ThousandSearchesAndTwoHundredResizes) {
   const testing::ExpectedListings expected = testing::LoadExpectedListings();
-  const QStringList tested = ToQt(expected.tested);
-  const QStringList solutions = ToQt(expected.solutions);
+  const QStringList tested = testing::ToQt(expected.tested);
+  const QStringList solutions = testing::ToQt(expected.solutions);
   TForm1 form(forms::ScreenMetrics{{1, 1}, 1.0});
   form.show();
   QApplication::processEvents();
