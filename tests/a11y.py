@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""Reads and drives a running Kelbast through its accessibility tree (AT-SPI), as a screen reader does.
+
+Usage: a11y.py [--pid PID] [--wait SECONDS] COMMAND [ARGS]
+  dump              every accessible object: role, name, extents (x y w h in desktop pixels)
+  extents NAME      the extents of the object called NAME: x y w h
+  text NAME         the whole text of the object called NAME
+  action NAME [ACT] runs the object's action ACT (by default its first), as a screen reader's user would
+  names NAME        the names of NAME's actions, one a line
+Objects are looked up by their accessible name within the application of PID (any Kelbast if not given).
+Waits up to --wait seconds (default 10) for the application and the object to appear.
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def applications(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is None:
+            continue
+        if pid is not None:
+            if app.get_process_id() == pid:
+                yield app
+        elif app.name == "kelbast":
+            yield app
+
+
+def walk(node, depth=0):
+    yield node, depth
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def find(pid, name, wait):
+    deadline = time.monotonic() + wait
+    while True:
+        for app in applications(pid):
+            for node, _ in walk(app):
+                if node.name == name:
+                    return node
+        if time.monotonic() > deadline:
+            sys.exit(f"a11y: no accessible object called {name!r}")
+        time.sleep(0.1)
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return f"{box.x} {box.y} {box.width} {box.height}"
+
+
+def main(argv):
+    pid, wait = None, 10.0
+    while argv and argv[0].startswith("--"):
+        option, value, argv = argv[0], argv[1], argv[2:]
+        if option == "--pid":
+            pid = int(value)
+        elif option == "--wait":
+            wait = float(value)
+        else:
+            sys.exit(__doc__)
+    if not argv:
+        sys.exit(__doc__)
+    command, args = argv[0], argv[1:]
+    if command == "dump":
+        find(pid, args[0] if args else "Kelbast", wait)
+        for app in applications(pid):
+            for node, depth in walk(app):
+                try:
+                    box = extents(node)
+                except NotImplementedError:
+                    box = "-"
+                print(f"{'  ' * depth}{node.getRoleName()}\t{node.name}\t{box}")
+    elif command == "extents" and len(args) == 1:
+        print(extents(find(pid, args[0], wait)))
+    elif command == "text" and len(args) == 1:
+        text = find(pid, args[0], wait).queryText()
+        sys.stdout.write(text.getText(0, -1))
+    elif command == "names" and len(args) == 1:
+        action = find(pid, args[0], wait).queryAction()
+        for index in range(action.nActions):
+            print(action.getName(index))
+    elif command == "action" and len(args) in (1, 2):
+        action = find(pid, args[0], wait).queryAction()
+        names = [action.getName(index) for index in range(action.nActions)]
+        wanted = args[1] if len(args) == 2 else (names[0] if names else None)
+        if wanted not in names:
+            sys.exit(f"a11y: {args[0]!r} has no action {wanted!r} (has {names})")
+        if not action.doAction(names.index(wanted)):
+            sys.exit(f"a11y: {args[0]!r} refused {wanted!r}")
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
