@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QIcon>
 
+#include "forms/screen_scale.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -79,7 +81,9 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
   QApplication::setApplicationVersion(QString::fromLatin1(info.version));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
+  ToolkitScaling scaling;
   qt_ = std::make_unique<QApplication>(argumentCount, arguments);
+  scaling.Restore();
 }
 
 TApplication::~TApplication() { forms_.clear(); }

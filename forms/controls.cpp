@@ -14,6 +14,16 @@
 #include "forms/jpeg_decoder.h"
 
 namespace forms {
+namespace {
+
+// Enter, Return and (for the clickable text) Space with no modifier but the keypad's own.
+bool IsActivationKey(const QKeyEvent* event, bool spaceToo) {
+  const int key = event->key();
+  const bool activation = key == Qt::Key_Return || key == Qt::Key_Enter || (spaceToo && key == Qt::Key_Space);
+  return activation && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
 
 void AlignControls(QWidget* container) {
   QRect free = container->contentsRect();
@@ -102,7 +112,7 @@ void TImage::paintEvent(QPaintEvent*) {
 TButton::TButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+  if (IsActivationKey(event, false)) {
     click();
     return;
   }
@@ -197,22 +207,32 @@ void TStaticText::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TStaticText::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
+  if (IsActivationKey(event, true)) {
     emit clicked();
     return;
   }
   QLabel::keyPressEvent(event);
 }
 
-void TStaticText::paintEvent(QPaintEvent* event) {
-  QLabel::paintEvent(event);
+QRect TStaticText::TextArea() const {
+  // Wider than the control where the text is: a centred text is then cut evenly on both sides, where
+  // the label would start it at the left edge and cut only its end.
+  const QRect area = contentsRect();
+  const int overflow = fontMetrics().horizontalAdvance(text()) - area.width();
+  if (overflow <= 0 || !(alignment() & Qt::AlignHCenter)) return area;
+  return area.adjusted(-(overflow + 1) / 2, 0, overflow - (overflow + 1) / 2, 0);
+}
+
+void TStaticText::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect area = TextArea();
+  style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                        isEnabled(), text(), foregroundRole());
   if (!hasFocus()) return;
   // Keyboard users see where the focus is: a focus frame around the text itself.
-  QPainter painter(this);
   QStyleOptionFocusRect option;
   option.initFrom(this);
-  const QRect text = fontMetrics().boundingRect(contentsRect(), int(alignment()), this->text());
+  const QRect text = fontMetrics().boundingRect(area, int(alignment()), this->text());
   option.rect = text.adjusted(-3, 0, 3, 0).intersected(rect().adjusted(0, 0, -1, -1));
   style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }

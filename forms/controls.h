@@ -135,6 +135,9 @@ class TStaticText : public QLabel, public TControl {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Where the text is drawn.
+  QRect TextArea() const;
+
   bool pressed_ = false;
 };
 

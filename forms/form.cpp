@@ -4,10 +4,14 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
 #include <vector>
+
+#include "forms/placement.h"
+#include "forms/screen_scale.h"
 
 namespace forms {
 namespace {
@@ -147,8 +151,10 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {}
 void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers) {
   const QScreen* display = screen();
   const qreal ratio = display->devicePixelRatio();
-  // The rule is about the screen's own pixels, so its resolution is counted in device pixels.
-  Load(definition, handlers, MetricsFor(definition, qRound(display->logicalDotsPerInch() * ratio), ratio));
+  // The rule is about the screen's own pixels, so its resolution is counted in device pixels; a scale
+  // factor the user set for Qt programs enlarges that resolution, since Qt's own scaling is off.
+  const int ppi = qRound(display->logicalDotsPerInch() * ratio * UserScaleFactor());
+  Load(definition, handlers, MetricsFor(definition, ppi, ratio));
 }
 
 void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers, const ScreenMetrics& metrics) {
@@ -197,13 +203,36 @@ void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers,
   if (!order.empty()) order.front()->setFocus();
 
   resize(metrics.Size(definition.clientWidth), metrics.Size(definition.clientHeight));
-  move(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
+  designedPosition_ = QPoint(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
+  // Until the window manager has framed the window its frame is unknown: placed by its client size first.
+  move(PlaceOnScreen(designedPosition_, size(), AvailableArea()));
   AlignControls(this);
+}
+
+QRect TForm::AvailableArea() const {
+  const QScreen* display = QGuiApplication::screenAt(designedPosition_);
+  if (display == nullptr) display = screen();
+  return display != nullptr ? display->availableGeometry() : QRect();
+}
+
+void TForm::KeepOnScreen() {
+  if (placedWithFrame_ || !isWindow() || !isVisible()) return;
+  const QRect frame = frameGeometry();
+  if (frame == geometry()) return;
+  placedWithFrame_ = true;
+  const QPoint place = PlaceOnScreen(designedPosition_, frame.size(), AvailableArea());
+  if (place != frame.topLeft()) move(place);
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepOnScreen();
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   AlignControls(this);
+  KeepOnScreen();
 }
 
 }  // namespace forms

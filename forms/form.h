@@ -26,8 +26,9 @@ struct ScreenMetrics {
   int Size(int design) const { return qRound(scaling.Scale(design) / pixelRatio); }
   // A design position on the screen itself, which follows the pixel ratio only.
   int ScreenPosition(int design) const { return qRound(design / pixelRatio); }
-  // A design font height scaled to the screen, in widget pixels; may be fractional.
-  qreal FontPixels(int design) const { return scaling.Scale(design) / pixelRatio; }
+  // A design font height scaled to the screen, in widget pixels; may be fractional. Rounded down in
+  // device pixels, so that text never outgrows the boxes it was laid out to fit, which round to nearest.
+  qreal FontPixels(int design) const { return scaling.ScaleDown(design) / pixelRatio; }
 };
 
 // The screen's metrics for a definition, from the base font's text heights on this system.
@@ -50,7 +51,17 @@ class TForm : public QWidget {
   void Load(const FormDefinition& definition, const HandlerTable& handlers);
   void Load(const FormDefinition& definition, const HandlerTable& handlers, const ScreenMetrics& metrics);
 
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The available area of the screen that holds the designed position.
+  QRect AvailableArea() const;
+  // Once the window manager's frame is known, moves the window as little as keeps it all on the screen.
+  void KeepOnScreen();
+
+  QPoint designedPosition_;
+  bool placedWithFrame_ = false;
 };
 
 }  // namespace forms

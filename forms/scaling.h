@@ -15,6 +15,10 @@ struct Scaling {
   int denominator = 1;
 
   int Scale(int value) const { return MulDiv(value, numerator, denominator); }
+  // Rounded toward zero instead.
+  int ScaleDown(int value) const {
+    return denominator == 0 ? value : static_cast<int>(static_cast<long long>(value) * numerator / denominator);
+  }
   bool operator==(const Scaling&) const = default;
 };
 

@@ -77,14 +77,22 @@ TEST_F(CommandsTest, ListingLinesFitTheirBoxesWithoutWrapping) {
   }
 }
 
+// Space, the main Enter key, and the keypad's Enter, which comes with the keypad modifier.
+const std::pair<Qt::Key, Qt::KeyboardModifiers> kActivationKeys[] = {
+    {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+
 TEST_F(CommandsTest, KeysOnTheFocusedButtonSearchToo) {
-  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+  for (const auto& [key, modifiers] : kActivationKeys) {
     SCOPED_TRACE(key);
     form->Memo1->SetLines({"typed"});
     form->SearchBtn->setFocus();
-    QTest::keyClick(form->SearchBtn, key);
+    QTest::keyClick(form->SearchBtn, key, modifiers);
     ExpectListingsShown();
   }
+  // Other modified keys stay the button's ordinary keys.
+  form->Memo1->SetLines({"typed"});
+  QTest::keyClick(form->SearchBtn, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(form->Memo1->Lines(), QStringList{"typed"});
 }
 
 TEST_F(CommandsTest, SecondClickGivesTheSameBoxesWhateverWasTyped) {
@@ -106,8 +114,7 @@ TEST_F(CommandsTest, CreditLineOpensTheConfiguredAddress) {
 
   QTest::mouseClick(form->StaticText1, Qt::LeftButton, {}, QPoint(3, 3));  // anywhere along its width
   form->StaticText1->setFocus();
-  QTest::keyClick(form->StaticText1, Qt::Key_Return);
-  QTest::keyClick(form->StaticText1, Qt::Key_Space);
+  for (const auto& [key, modifiers] : kActivationKeys) QTest::keyClick(form->StaticText1, key, modifiers);
   QAccessibleInterface* link = QAccessible::queryAccessibleInterface(form->StaticText1);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->role(), QAccessible::Link);
@@ -117,7 +124,7 @@ TEST_F(CommandsTest, CreditLineOpensTheConfiguredAddress) {
 
   QDesktopServices::unsetUrlHandler("https");
   QDesktopServices::unsetUrlHandler("http");
-  ASSERT_EQ(recorder.opened.size(), 4);
+  ASSERT_EQ(recorder.opened.size(), 5);
   for (const QUrl& url : recorder.opened) EXPECT_EQ(url.toString(QUrl::FullyEncoded).toStdString(), kHomeUrl);
   EXPECT_EQ(form->Memo1->Lines().size(), 20);
 }

@@ -45,18 +45,18 @@ TEST(Scaling, FollowsTheBaseFontsTextHeight) {
     forms::Scaling scaling;
     QSize client;
     QRect image, button, memo1, memo2;
-    int font, creditFont, creditHeight;
+    int font, creditFont, creditHeight;  // fonts round down, so text never outgrows its box
   };
   // clang-format off
   const Case cases[] = {
       {96, {13, 16}, {866, 496}, Rect(26, 13, 318, 259), Rect(390, 20, 93, 20), Rect(390, 59, 313, 365),
-       Rect(728, 59, 105, 254), 15, 14, 19},
+       Rect(728, 59, 105, 254), 14, 13, 19},
       {120, {16, 16}, {1066, 611}, Rect(32, 16, 391, 319), Rect(480, 24, 115, 25), Rect(480, 72, 385, 449),
        Rect(896, 72, 129, 313), 18, 17, 23},
       {144, {20, 16}, {1333, 764}, Rect(40, 20, 489, 399), Rect(600, 30, 144, 31), Rect(600, 90, 481, 561),
-       Rect(1120, 90, 161, 391), 23, 21, 29},
+       Rect(1120, 90, 161, 391), 22, 21, 29},
       {192, {26, 16}, {1732, 993}, Rect(52, 26, 635, 518), Rect(780, 39, 187, 41), Rect(780, 117, 626, 730),
-       Rect(1456, 117, 210, 509), 29, 28, 37},
+       Rect(1456, 117, 210, 509), 29, 27, 37},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -214,6 +214,30 @@ TEST_F(WindowTest, ResizingMovesOnlyThePanelAndCreditLine) {
     EXPECT_EQ(form->Memo1->geometry(), memo1);
     EXPECT_EQ(form->Memo2->geometry(), memo2);
   }
+}
+
+TEST_F(WindowTest, CreditLineStaysCentredWhenTheWindowIsNarrowerThanIt) {
+  form->show();
+  const QImage wide = form->StaticText1->grab().toImage();
+  const int narrowWidth = 300;
+  ASSERT_LT(narrowWidth, form->StaticText1->fontMetrics().horizontalAdvance(form->StaticText1->text()));
+  form->resize(narrowWidth, form->height());
+  const QImage narrow = form->StaticText1->grab().toImage();
+  ASSERT_EQ(narrow.width(), narrowWidth);
+  // The narrow line shows the middle of the wide one, its middle at the window's middle, cut evenly:
+  // the best match of it along the wide one is found there (within glyphs' subpixel placement).
+  const auto difference = [&](int offset) {
+    long sum = 0;
+    for (int y = 0; y < narrow.height(); ++y) {
+      for (int x = 0; x < narrowWidth; ++x) sum += std::abs(qGray(wide.pixel(x + offset, y)) - qGray(narrow.pixel(x, y)));
+    }
+    return sum;
+  };
+  int best = 0;
+  for (int offset = 1; offset <= wide.width() - narrowWidth; ++offset) {
+    if (difference(offset) < difference(best)) best = offset;
+  }
+  EXPECT_NEAR(best, wide.width() / 2 - narrowWidth / 2, 1);
 }
 
 TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {

@@ -20,7 +20,7 @@ wait_for() {
 start_x_session() {
   local displayfd number
   exec {displayfd}<> <(:)
-  Xvfb -displayfd "$displayfd" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$displayfd" -screen 0 ${KELBAST_TEST_SCREEN:-1600x1000}x24 -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   read -r -t 10 number <&"$displayfd" || fail "Xvfb did not start"
   export DISPLAY=":$number"

@@ -1,0 +1,15 @@
+// Where a window opens: at its designed position, moved just enough to stay on the screen.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace forms {
+
+// Per axis: the designed position where the window fits there; else moved up or left just enough to end
+// at the available area's far edge; the area's near edge where the window is larger than the area.
+// `outer` is the window's size with its frame, where the window manager adds one.
+QPoint PlaceOnScreen(QPoint designed, QSize outer, const QRect& available);
+
+}  // namespace forms

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real window at each scale Linux desktops offer (Xft.dpi 96 to 192) on a 1920x1080 X screen: clicked,
+# photographed, and checked pixel by pixel against its accessibility tree by window_check.py.
+# Usage: screen_scales_test.sh KELBAST SCREENSHOT-TOOL OUTPUT-DIRECTORY PICTURE LISTINGS-FIXTURE
+set -euo pipefail
+kelbast=$1 screenshot=$2 out=$3 picture=$4 fixture=$5
+here=$(dirname "$0")
+mkdir -p "$out"
+# shellcheck source=tests/xsession.sh
+source "$here/xsession.sh"
+KELBAST_TEST_SCREEN=1920x1080 start_x_session
+start_accessibility_bus
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
+sed -n '/^Solutions:$/,$p' "$fixture" >"$work/solutions.txt"
+
+# Xft.dpi and what else to check there: the design rectangles and the picture at the design resolution.
+scales=(
+  "96"
+  "120 --design --picture $picture"
+  "144"
+  "168"
+  "192"
+)
+for row in "${scales[@]}"; do
+  read -r dpi extra <<<"$row"
+  echo "Xft.dpi: $dpi" | xrdb -merge
+  "$kelbast" >"$work/$dpi.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  window=$(find_window) || fail "$dpi: no window: $(cat "$work/$dpi.log")"
+  a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
+  "$screenshot" "$out/scale-$dpi-start.png"
+  timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/scale-$dpi-start.png" --wraps-only ||
+    fail "$dpi: the initial texts wrap"
+  read -r x y w h < <(a11y extents SearchBtn)
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+  wait_for cmp -s "$work/solutions.txt" <(a11y text Solutions; echo) || fail "$dpi: the search filled no box"
+  sleep 0.3
+  "$screenshot" "$out/scale-$dpi.png"
+  # shellcheck disable=SC2086 # the row's extra checks are words
+  timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/scale-$dpi.png" --window "$window" \
+    --screen 1920 1080 $extra || fail "$dpi: the window is not as it should be (screenshot: $out/scale-$dpi.png)"
+  close_and_expect_success "$window" "$pid" "$dpi" "$work/$dpi.log"
+  echo "ok: Xft.dpi $dpi"
+done

@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""Checks a screenshot of the running window against what its accessibility tree says of it.
+
+Usage: window_check.py --pid PID --screenshot PNG [--wraps-only] [--design] [--picture JPEG] [--window ID --screen W H]
+  every box: four frame lines, each one device pixel wide and whole, exactly on the box's extents
+  every box: each line of its text laid out as one line (nothing wraps)
+  --wraps-only: only that nothing wraps
+  --design: the controls stand on their design rectangles at 120 ppi, to the pixel
+  --picture: the picture is drawn 1:1 at its place, pixel for pixel as the JPEG decodes
+  --screen: the whole window, frame included, is inside a screen of that size, at 275,144 where it fits
+Prints one line per finding and exits 1 if any check fails.
+"""
+import subprocess
+import sys
+
+import pyatspi
+from PIL import Image, ImageChops
+
+BOXES = ("Explanation and tested arrangements", "Solutions")
+# The design rectangles at 120 ppi, relative to the client area: an oracle apart from the program.
+DESIGN = {
+    "Puzzle": (0, 0, 1066, 588),
+    "Puzzle card": (32, 16, 391, 319),
+    "SearchBtn": (480, 24, 115, 25),
+    "Explanation and tested arrangements": (480, 72, 385, 449),
+    "Solutions": (896, 72, 129, 313),
+}
+CLIENT = (1066, 611)
+CREDIT_HEIGHT = 23
+
+failures = []
+
+
+def check(ok, message):
+    print(("ok: " if ok else "FAIL: ") + message)
+    if not ok:
+        failures.append(message)
+
+
+def objects(pid):
+    found = {}
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None or app.get_process_id() != pid:
+            continue
+        stack = [app]
+        while stack:
+            node = stack.pop()
+            if node.name and node.name not in found:
+                found[node.name] = node
+            stack.extend(child for child in node if child is not None)
+    return found
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def check_frame(image, name, rect):
+    x, y, w, h = rect
+    pixel = image.getpixel
+    sides = {
+        "top": ([(i, y) for i in range(x, x + w)], (0, -1)),
+        "bottom": ([(i, y + h - 1) for i in range(x, x + w)], (0, 1)),
+        "left": ([(x, j) for j in range(y, y + h)], (-1, 0)),
+        "right": ([(x + w - 1, j) for j in range(y, y + h)], (1, 0)),
+    }
+    for side, (points, (dx, dy)) in sides.items():
+        colours = {pixel(p) for p in points}
+        line = next(iter(colours))
+        outside = {pixel((px + dx, py + dy)) for px, py in points[1:-1]}
+        inside = [pixel((px - dx, py - dy)) for px, py in points[1:-1]]
+        whole = len(colours) == 1 and sum(line) < sum(pixel((x - 3, y - 3))) - 60
+        sharp = line not in outside and inside.count(line) < len(inside) / 2
+        check(whole and sharp, f"{name}: {side} frame line whole and sharp at {points[0]} ({sorted(colours)[:3]})")
+
+
+def wrapped_blocks(node):
+    """The lines of the text whose first and last characters stand on different rows of the box."""
+    text = node.queryText()
+    blocks = text.getText(0, -1).split("\n")
+    wrapped, offset = [], 0
+    for block in blocks:
+        if len(block) > 1:
+            first = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+            last = text.getCharacterExtents(offset + len(block) - 1, pyatspi.DESKTOP_COORDS)
+            if first[1] != last[1]:
+                wrapped.append(block)
+        offset += len(block) + 1
+    return blocks, wrapped
+
+
+def window_frame(pid_window):
+    info = subprocess.run(["xwininfo", "-id", pid_window], capture_output=True, text=True, check=True).stdout
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+    w, h = int(values["Width"]), int(values["Height"])
+    prop = subprocess.run(["xprop", "-id", pid_window, "_NET_FRAME_EXTENTS"], capture_output=True, text=True).stdout
+    left = right = top = bottom = 0
+    if "=" in prop:
+        left, right, top, bottom = (int(v) for v in prop.split("=")[1].split(","))
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def main(argv):
+    options = {"--design": False, "--wraps-only": False}
+    i = 0
+    while i < len(argv):
+        if argv[i] in ("--design", "--wraps-only"):
+            options[argv[i]] = True
+            i += 1
+        elif argv[i] == "--screen":
+            options["--screen"] = (int(argv[i + 1]), int(argv[i + 2]))
+            i += 3
+        else:
+            options[argv[i]] = argv[i + 1]
+            i += 2
+    pid = int(options["--pid"])
+    image = Image.open(options["--screenshot"]).convert("RGB")
+    found = objects(pid)
+    window = extents(found["Kelbast"])
+
+    for name in BOXES:
+        if not options["--wraps-only"]:
+            check_frame(image, name, extents(found[name]))
+        blocks, wrapped = wrapped_blocks(found[name])
+        check(blocks != [""] and not wrapped, f"{name}: none of {len(blocks)} lines wraps {wrapped[:2]}")
+
+    if options["--wraps-only"]:
+        return 1 if failures else 0
+    if options["--design"]:
+        check(window[2:] == CLIENT, f"client area {window[2]}x{window[3]}")
+        for name, expected in DESIGN.items():
+            x, y, w, h = extents(found[name])
+            got = (x - window[0], y - window[1], w, h)
+            check(got == expected, f"{name} at {got}, designed {expected}")
+        credit = next(node for node in found.values() if node.getRoleName() == "link")
+        x, y, w, h = extents(credit)
+        got, expected = (x - window[0], y - window[1], w, h), (0, 588, 1066, CREDIT_HEIGHT)
+        check(got == expected, f"credit line at {got}, designed {expected}")
+        # The panel's lower bevel is its own last row, 587, just above the credit line.
+        px, py = window[0] + 500, window[1] + 587
+        check(image.getpixel((px, py)) != image.getpixel((px, py - 2)), f"panel's lower bevel on row 587")
+
+    if "--picture" in options:
+        x, y, w, h = extents(found["Puzzle card"])
+        picture = Image.open(options["--picture"]).convert("RGB")
+        check((w, h) == picture.size, f"picture drawn at {w}x{h}, decoded {picture.size[0]}x{picture.size[1]}")
+        shown = image.crop((x, y, x + picture.size[0], y + picture.size[1]))
+        worst = max(high for _, high in ImageChops.difference(shown, picture).getextrema())
+        check(worst <= 2, f"picture drawn 1:1 (largest difference {worst})")
+
+    if "--screen" in options:
+        sw, sh = options["--screen"]
+        window_id = options["--window"]
+        fx, fy, fw, fh = window_frame(window_id)
+        inside = fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh
+        check(inside, f"window with frame at {fx},{fy} {fw}x{fh} inside the {sw}x{sh} screen")
+        # Where it fits there, the frame's corner stands at the designed position itself.
+        expected = (275 if 275 + fw <= sw else sw - fw, 144 if 144 + fh <= sh else sh - fh)
+        check((fx, fy) == expected, f"window's corner at {fx},{fy}, expected {expected[0]},{expected[1]}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
