@@ -11,6 +11,7 @@ start_x_session
 mkdir "$work/opener" "$work/empty"
 cat >"$work/opener/xdg-open" <<OPENER
 #!/bin/sh
+printf '%s\n' "\${QT_ENABLE_HIGHDPI_SCALING-unset}" >"$work/opened-environment"
 printf '%s\n' "\$#" "\$@" >"$work/opened"
 OPENER
 chmod +x "$work/opener/xdg-open"
@@ -52,6 +53,8 @@ run() {
     wait_for test -s "$work/opened" || fail "$name: the credit line opened nothing"
     printf '1\n%s\n' "$KELBAST_HOME_URL" | cmp -s - "$work/opened" ||
       fail "$name: the opener got $(tr '\n' ' ' <"$work/opened")"
+    # How the window is scaled is the program's own business, not the browser's.
+    [ "$(cat "$work/opened-environment")" = unset ] || fail "$name: the opener inherited the program's scaling"
   fi
   # The window still answers and a search gives the same boxes again.
   xdotool mousemove --sync $((x + $(scale 537))) $((y + $(scale 36))) click 1

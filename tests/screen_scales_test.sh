@@ -13,28 +13,33 @@ start_accessibility_bus
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
 sed -n '/^Solutions:$/,$p' "$fixture" >"$work/solutions.txt"
 
-# Xft.dpi and what else to check there: the design rectangles and the picture at the design resolution.
+# Xft.dpi, the user's Qt scale factor, and what else to check there: the design rectangles and the
+# picture at the design resolution, which 96 ppi scaled by 1.25 is too.
 scales=(
-  "96"
-  "120 --design --picture $picture"
-  "144"
-  "168"
-  "192"
+  "96 1"
+  "120 1 --design --picture $picture"
+  "144 1"
+  "168 1"
+  "192 1"
+  "96 1.25 --design --picture $picture"
 )
 for row in "${scales[@]}"; do
-  read -r dpi extra <<<"$row"
-  echo "Xft.dpi: $dpi" | xrdb -merge
+  read -r dpi factor extra <<<"$row"
+  [ "$factor" = 1 ] || dpi="$dpi-scaled-$factor"
+  echo "Xft.dpi: ${dpi%%-*}" | xrdb -merge
+  if [ "$factor" = 1 ]; then unset QT_SCALE_FACTOR; else export QT_SCALE_FACTOR=$factor; fi
   "$kelbast" >"$work/$dpi.log" 2>&1 &
   pid=$!
   pids+=("$pid")
   window=$(find_window) || fail "$dpi: no window: $(cat "$work/$dpi.log")"
   a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
+  shows_solutions() { cmp -s "$work/solutions.txt" <(a11y text Solutions; echo); }
   "$screenshot" "$out/scale-$dpi-start.png"
   timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/scale-$dpi-start.png" --wraps-only ||
     fail "$dpi: the initial texts wrap"
   read -r x y w h < <(a11y extents SearchBtn)
   xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
-  wait_for cmp -s "$work/solutions.txt" <(a11y text Solutions; echo) || fail "$dpi: the search filled no box"
+  wait_for shows_solutions || fail "$dpi: the search filled no box"
   sleep 0.3
   "$screenshot" "$out/scale-$dpi.png"
   # shellcheck disable=SC2086 # the row's extra checks are words

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Checks a screenshot of the running window against what its accessibility tree says of it.
 
-Usage: window_check.py --pid PID --screenshot PNG [--wraps-only] [--design] [--picture JPEG] [--window ID --screen W H]
+Usage: window_check.py --pid PID --screenshot PNG [--origin X Y --scale N] [--wraps-only] [--design]
+                       [--picture JPEG] [--window ID --screen W H]
+  --origin, --scale: where the window's client area stands in the screenshot, in the compositor's logical
+    pixels, and the screenshot's device pixels to one of those (Wayland, where extents are the window's own)
   every box: four frame lines, each one device pixel wide and whole, exactly on the box's extents
   every box: each line of its text laid out as one line (nothing wraps)
   --wraps-only: only that nothing wraps
@@ -52,19 +55,28 @@ def objects(pid):
     return found
 
 
+# Where extents are counted from and how many device pixels make one of theirs: on X11 the desktop's
+# own pixels; on Wayland a client knows only its own surface, so the test says where the compositor put it.
+ORIGIN, SCALE = (0, 0), 1
+
+
 def extents(node):
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return box.x, box.y, box.width, box.height
+    return ((ORIGIN[0] + box.x) * SCALE, (ORIGIN[1] + box.y) * SCALE, box.width * SCALE, box.height * SCALE)
 
 
 def check_frame(image, name, rect):
+    """Each side a line of one colour, one device pixel wide at any scale (the style draws frames with
+    cosmetic pens), with no trace of it either side. The style draws the far sides on the box's last
+    pixel of its own, which at a scale of 2 is the last device pixel but one."""
     x, y, w, h = rect
+    far_x, far_y = x + w - SCALE, y + h - SCALE
     pixel = image.getpixel
     sides = {
-        "top": ([(i, y) for i in range(x, x + w)], (0, -1)),
-        "bottom": ([(i, y + h - 1) for i in range(x, x + w)], (0, 1)),
-        "left": ([(x, j) for j in range(y, y + h)], (-1, 0)),
-        "right": ([(x + w - 1, j) for j in range(y, y + h)], (1, 0)),
+        "top": ([(i, y) for i in range(x, far_x + 1)], (0, -1)),
+        "bottom": ([(i, far_y) for i in range(x, far_x + 1)], (0, 1)),
+        "left": ([(x, j) for j in range(y, far_y + 1)], (-1, 0)),
+        "right": ([(far_x, j) for j in range(y, far_y + 1)], (1, 0)),
     }
     for side, (points, (dx, dy)) in sides.items():
         colours = {pixel(p) for p in points}
@@ -113,9 +125,14 @@ def main(argv):
         elif argv[i] == "--screen":
             options["--screen"] = (int(argv[i + 1]), int(argv[i + 2]))
             i += 3
+        elif argv[i] == "--origin":
+            options["--origin"] = (int(argv[i + 1]), int(argv[i + 2]))
+            i += 3
         else:
             options[argv[i]] = argv[i + 1]
             i += 2
+    global ORIGIN, SCALE
+    ORIGIN, SCALE = options.get("--origin", (0, 0)), int(options.get("--scale", 1))
     pid = int(options["--pid"])
     image = Image.open(options["--screenshot"]).convert("RGB")
     found = objects(pid)
