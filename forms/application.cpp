@@ -2,7 +2,6 @@
 #include "forms/application.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QDir>
 #include <QFont>
 #include <QIcon>
@@ -19,45 +18,6 @@ namespace {
 int argumentCount = 1;
 char programName[64] = "kelbast";
 char* arguments[] = {programName, nullptr};
-
-// The picture is a graphic to a screen reader, not an empty pane.
-class AccessibleImage : public QAccessibleWidget {
- public:
-  explicit AccessibleImage(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
-};
-
-// The clickable text is a link that can be followed with the screen reader's own action.
-class AccessibleLink : public QAccessibleWidget {
- public:
-  explicit AccessibleLink(TStaticText* text) : QAccessibleWidget(text, QAccessible::Link) {
-    addControllingSignal(QStringLiteral("clicked()"));
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-      return static_cast<const TStaticText*>(widget())->text();
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QStringList actionNames() const override { return {pressAction()}; }
-  QString localizedActionDescription(const QString& action) const override {
-    return action == pressAction() ? QStringLiteral("Opens the link")
-                                   : QAccessibleWidget::localizedActionDescription(action);
-  }
-  void doAction(const QString& action) override {
-    if (action == pressAction()) emit static_cast<TStaticText*>(widget())->clicked();
-  }
-  QStringList keyBindingsForAction(const QString& action) const override {
-    return action == pressAction() ? QStringList{QStringLiteral("Return")} : QStringList{};
-  }
-};
-
-QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("forms::TImage")) return new AccessibleImage(static_cast<QWidget*>(object));
-  if (className == QLatin1String("forms::TStaticText")) return new AccessibleLink(static_cast<TStaticText*>(object));
-  return nullptr;
-}
 
 // The font families that stand in where a definition's family is not installed.
 void InstallFontSubstitutes() {
@@ -90,7 +50,7 @@ TApplication::~TApplication() { forms_.clear(); }
 
 void TApplication::Initialize() {
   InstallFontSubstitutes();
-  QAccessible::installFactory(AccessibleFactory);
+  QAccessible::installFactory(&TControl::AccessibleFactory);
   QIcon embedded;
   const QDir icons(QString::fromLatin1(info_.iconDirectory), QStringLiteral("*.png"));
   for (const QString& file : icons.entryList()) embedded.addFile(icons.filePath(file));

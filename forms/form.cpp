@@ -1,4 +1,4 @@
-// Building a window from its definition: controls, fonts, colours, texts, picture, tab order and handlers.
+// Building a window from its definition: one control per entry, made by its kind, then bindings and tab order.
 #include "forms/form.h"
 
 #include <QFont>
@@ -8,7 +8,14 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <vector>
+#include <iterator>
+#include <utility>
+
+#include "forms/button.h"
+#include "forms/image.h"
+#include "forms/memo.h"
+#include "forms/panel.h"
+#include "forms/static_text.h"
 
 #include "forms/placement.h"
 #include "forms/screen_scale.h"
@@ -16,103 +23,28 @@
 namespace forms {
 namespace {
 
-QColor ColorOf(Color color, const QPalette& palette) {
-  switch (color) {
-    case Color::BtnFace:
-      return palette.color(QPalette::Button);
-    case Color::Blue:
-      return QColor(0, 0, 255);
-    case Color::WindowText:
-      break;
-  }
-  return palette.color(QPalette::WindowText);
+template <class Kind>
+TControl* Create(QWidget* parent) {
+  return new Kind(parent);
 }
 
-void ApplyFont(QWidget* widget, const FontDefinition& definition, const ScreenMetrics& metrics) {
-  QFont font(QString::fromStdString(definition.name));
-  const qreal pixels = metrics.FontPixels(definition.height);
-  if (pixels == qRound(pixels)) {
-    font.setPixelSize(qRound(pixels));
-  } else {
-    // Fractional widget pixels still come out whole on the device: ask by points at the widget resolution.
-    font.setPointSizeF(pixels * 72.0 / widget->logicalDpiY());
-  }
-  font.setBold(definition.bold);
-  font.setUnderline(definition.underline);
-  widget->setFont(font);
-  QPalette palette = widget->palette();
-  const QColor color = ColorOf(definition.color, palette);
-  palette.setColor(QPalette::WindowText, color);
-  palette.setColor(QPalette::Text, color);
-  palette.setColor(QPalette::ButtonText, color);
-  widget->setPalette(palette);
-}
-
-QWidget* CreateControl(const ControlDefinition& definition, QWidget* parent) {
-  switch (definition.kind) {
-    case ControlKind::Panel:
-      return new TPanel(parent);
-    case ControlKind::Image:
-      return new TImage(parent);
-    case ControlKind::Button:
-      return new TButton(parent);
-    case ControlKind::Memo:
-      return new TMemo(parent);
-    case ControlKind::StaticText:
-      return new TStaticText(parent);
-  }
-  return nullptr;
-}
-
-void Configure(QWidget* widget, const ControlDefinition& definition, const ScreenMetrics& metrics) {
-  if (auto* button = qobject_cast<TButton*>(widget)) {
-    button->setText(QString::fromStdString(definition.caption));
-  } else if (auto* memo = qobject_cast<TMemo*>(widget)) {
-    const bool vertical = definition.scrollBars == ScrollBars::Vertical;
-    memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setLineWrapMode(definition.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    memo->SetLines(definition.lines);
-    memo->SetSelStart(0);
-  } else if (auto* text = qobject_cast<TStaticText*>(widget)) {
-    text->setText(QString::fromStdString(definition.caption));
-    text->setWordWrap(definition.wordWrap);
-  } else if (auto* image = qobject_cast<TImage*>(widget)) {
-    TJPEGImage picture;
-    if (!definition.picture.empty()) picture.LoadFromResource(QString::fromStdString(definition.picture));
-    // Scaled like every other size, so that the picture keeps clear of its neighbours at any resolution.
-    const QSize size = definition.autoSize && !picture.Empty()
-                           ? QSize(metrics.Size(picture.Width()), metrics.Size(picture.Height()))
-                           : QSize(metrics.Size(definition.width), metrics.Size(definition.height));
-    image->ShowPicture(picture, size, definition.autoSize);
-  }
-  if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setAlignment((definition.alignment == TextAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft) |
-                        Qt::AlignTop);
-  }
-}
-
-Qt::FocusPolicy FocusPolicyOf(const ControlDefinition& definition) {
-  switch (definition.kind) {
-    case ControlKind::Button:
-    case ControlKind::Memo:
-      return Qt::StrongFocus;
-    case ControlKind::StaticText:
-      return definition.tabOrder ? Qt::TabFocus : Qt::NoFocus;
-    case ControlKind::Panel:
-    case ControlKind::Image:
-      break;
-  }
-  return Qt::NoFocus;
-}
+// Every kind of control a definition can name. A new kind is its class, its value in ControlKind and its row here.
+constexpr struct {
+  ControlKind kind;
+  TControl* (*create)(QWidget* parent);
+} kKinds[] = {
+    {ControlKind::Panel, &Create<TPanel>},           {ControlKind::Image, &Create<TImage>},
+    {ControlKind::Button, &Create<TButton>},         {ControlKind::Memo, &Create<TMemo>},
+    {ControlKind::StaticText, &Create<TStaticText>},
+};
 
 // Depth first: each container's controls by their tab order, a container standing for its own controls.
+// Ties keep the order of creation, which the sort must not shuffle.
 void CollectTabOrder(QWidget* container, std::vector<QWidget*>& order) {
   std::vector<std::pair<int, QWidget*>> ranked;
   for (QObject* child : container->children()) {
     auto* control = dynamic_cast<TControl*>(child);
-    if (control != nullptr && control->tabOrder) ranked.emplace_back(*control->tabOrder, qobject_cast<QWidget*>(child));
+    if (control != nullptr && control->tabOrder) ranked.emplace_back(*control->tabOrder, control->Widget());
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [rank, widget] : ranked) {
@@ -136,28 +68,26 @@ int TextHeight(const std::string& family, int pixelSize) {
 
 }  // namespace
 
-ScreenMetrics MetricsFor(const FormDefinition& definition, int screenPixelsPerInch, qreal pixelRatio) {
+ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen) {
   // Resolving the font itself tells whether another family stands in for it, without listing every family.
   // It is asked at the design height, the first size the rule measures, so that no extra size is loaded.
   const QString family = QString::fromStdString(definition.font.name);
   const QFontInfo resolved(MeasuredFont(family, definition.font.height));
   const bool substituted = resolved.family().compare(family, Qt::CaseInsensitive) != 0;
   const BaseFont base{definition.font.name, definition.font.height, definition.textHeight, substituted};
-  return {ScalingFor(screenPixelsPerInch, definition.pixelsPerInch, base, TextHeight), pixelRatio};
+  // A scale factor the user set for Qt programs enlarges the resolution, since Qt's own scaling is off.
+  return MetricsFor(screen->logicalDotsPerInch() * UserScaleFactor(), screen->devicePixelRatio(),
+                    definition.pixelsPerInch, base, TextHeight);
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
-void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers) {
-  const QScreen* display = screen();
-  const qreal ratio = display->devicePixelRatio();
-  // The rule is about the screen's own pixels, so its resolution is counted in device pixels; a scale
-  // factor the user set for Qt programs enlarges that resolution, since Qt's own scaling is off.
-  const int ppi = qRound(display->logicalDotsPerInch() * ratio * UserScaleFactor());
-  Load(definition, handlers, MetricsFor(definition, ppi, ratio));
+void TForm::Load(const FormDefinition& definition, const FormBindings& bindings) {
+  Load(definition, bindings, MeasureScreen(definition, screen()));
 }
 
-void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers, const ScreenMetrics& metrics) {
+void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const ScreenMetrics& metrics) {
+  problems_ = bindings.problems;
   setObjectName(QString::fromStdString(definition.name));
   setWindowTitle(QString::fromStdString(definition.caption));
   setAccessibleName(windowTitle());
@@ -168,32 +98,11 @@ void TForm::Load(const FormDefinition& definition, const HandlerTable& handlers,
   setAutoFillBackground(true);
   ApplyFont(this, definition.font, metrics);
 
-  for (const ControlDefinition& control : definition.controls) {
-    QWidget* parent =
-        control.parent == definition.name ? this : findChild<QWidget*>(QString::fromStdString(control.parent));
-    if (parent == nullptr) continue;
-    QWidget* widget = CreateControl(control, parent);
-    widget->setObjectName(QString::fromStdString(control.name));
-    auto* base = dynamic_cast<TControl*>(widget);
-    base->align = control.align;
-    base->tabOrder = control.tabOrder;
-    widget->setGeometry(metrics.Size(control.left), metrics.Size(control.top), metrics.Size(control.width),
-                        metrics.Size(control.height));
-    if (control.font) ApplyFont(widget, *control.font, metrics);
-    if (control.cursor == Cursor::HandPoint) widget->setCursor(Qt::PointingHandCursor);
-    widget->setFocusPolicy(FocusPolicyOf(control));
-    widget->setAccessibleName(QString::fromStdString(control.accessibleName));
-    widget->setAccessibleDescription(QString::fromStdString(control.accessibleDescription));
-    Configure(widget, control, metrics);
-
-    if (const auto handler = handlers.find(control.onClick); !control.onClick.empty() && handler != handlers.end()) {
-      const EventHandler& onClick = handler->second;
-      if (auto* button = qobject_cast<TButton*>(widget)) {
-        connect(button, &TButton::clicked, this, [onClick, button] { onClick(button); });
-      } else if (auto* text = qobject_cast<TStaticText*>(widget)) {
-        connect(text, &TStaticText::clicked, this, [onClick, text] { onClick(text); });
-      }
-    }
+  std::map<std::string, TControl*, std::less<>> loaded;
+  for (const ControlDefinition& control : definition.controls) LoadControl(control, bindings, metrics, loaded);
+  for (const auto& [name, bind] : bindings.controls) {
+    if (!loaded.contains(name))
+      problems_.push_back(name + ": bound to a member, but the definition has no such control");
   }
 
   std::vector<QWidget*> order;
@@ -227,6 +136,51 @@ void TForm::KeepOnScreen() {
 void TForm::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   KeepOnScreen();
+}
+
+void TForm::LoadControl(const ControlDefinition& definition, const FormBindings& bindings, const ScreenMetrics& metrics,
+                        std::map<std::string, TControl*, std::less<>>& loaded) {
+  const std::string& name = definition.name;
+  if (loaded.contains(name)) {
+    problems_.push_back(name + ": a second control of that name");
+    return;
+  }
+  QWidget* parent = this;
+  if (definition.parent != objectName().toStdString()) {
+    const auto found = loaded.find(definition.parent);
+    if (found == loaded.end()) {
+      problems_.push_back(name + ": its parent " + definition.parent + " is not defined before it");
+      return;
+    }
+    parent = found->second->Widget();
+  }
+  const auto* kind =
+      std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& row) { return row.kind == definition.kind; });
+  if (kind == std::end(kKinds)) {
+    problems_.push_back(name + ": its kind of control cannot be made");
+    return;
+  }
+  TControl* control = kind->create(parent);
+  control->Load(definition, metrics);
+  loaded.emplace(name, control);
+
+  if (const auto bind = bindings.controls.find(name); bind == bindings.controls.end()) {
+    problems_.push_back(name + ": no member of the form is bound to it");
+  } else if (!bind->second(control)) {
+    problems_.push_back(name + ": the member bound to it holds another kind of control");
+  }
+
+  // A control without a click handler is simply not clicked.
+  if (definition.onClick.empty()) return;
+  const auto handler = bindings.handlers.find(definition.onClick);
+  if (handler == bindings.handlers.end()) {
+    problems_.push_back(name + ": its click handler " + definition.onClick + " is not one of the form's handlers");
+    return;
+  }
+  QObject* sender = control->Widget();
+  if (!control->ConnectClick(this, [onClick = handler->second, sender] { onClick(sender); })) {
+    problems_.push_back(name + ": has the click handler " + definition.onClick + ", but its kind is never clicked");
+  }
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

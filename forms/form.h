@@ -1,4 +1,4 @@
-// A top-level window built from its definition, scaled to the screen, with handlers bound by name.
+// A top-level window built from its definition, scaled to the screen, with its controls and handlers bound.
 #pragma once
 
 #include <QWidget>
@@ -6,33 +6,64 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "forms/controls.h"
+#include "forms/control.h"
 #include "forms/definition.h"
 #include "forms/scaling.h"
+
+class QScreen;
 
 namespace forms {
 
 // A handler takes the control that raised the event.
 using EventHandler = std::function<void(QObject* sender)>;
-using HandlerTable = std::map<std::string, EventHandler, std::less<>>;
 
-// How design pixels become widget pixels on one screen.
-struct ScreenMetrics {
-  Scaling scaling;
-  qreal pixelRatio = 1.0;  // device pixels per widget pixel
-
-  // A design size scaled to the screen, in widget pixels.
-  int Size(int design) const { return qRound(scaling.Scale(design) / pixelRatio); }
-  // A design position on the screen itself, which follows the pixel ratio only.
-  int ScreenPosition(int design) const { return qRound(design / pixelRatio); }
-  // A design font height scaled to the screen, in widget pixels; may be fractional. Rounded down in
-  // device pixels, so that text never outgrows the boxes it was laid out to fit, which round to nearest.
-  qreal FontPixels(int design) const { return scaling.ScaleDown(design) / pixelRatio; }
+// What a form's definition is bound to, by name: each control to one of the form's members, each click
+// handler to one of its member functions.
+struct FormBindings {
+  // Stores the control in its member; false when the member holds another kind of control.
+  std::map<std::string, std::function<bool(TControl*)>, std::less<>> controls;
+  std::map<std::string, EventHandler, std::less<>> handlers;
+  std::vector<std::string> problems;  // names bound twice
 };
 
-// The screen's metrics for a definition, from the base font's text heights on this system.
-ScreenMetrics MetricsFor(const FormDefinition& definition, int screenPixelsPerInch, qreal pixelRatio);
+// Writes a form's bindings beside the members they fill, each name once:
+//   Bind(this).Control("Memo1", &TForm1::Memo1).Handler("SearchBtnClick", &TForm1::SearchBtnClick)
+template <class Form>
+class Bind {
+ public:
+  explicit Bind(Form* form) : form_(form) {}
+
+  template <class Kind>
+  Bind& Control(const std::string& name, Kind* Form::*member) {
+    Form* form = form_;
+    const auto bind = [form, member](TControl* control) {
+      auto* typed = dynamic_cast<Kind*>(control);
+      form->*member = typed;
+      return typed != nullptr;
+    };
+    if (!bindings_.controls.emplace(name, bind).second) bindings_.problems.push_back(name + ": bound twice");
+    return *this;
+  }
+
+  Bind& Handler(const std::string& name, void (Form::*handler)(QObject* sender)) {
+    Form* form = form_;
+    const auto call = [form, handler](QObject* sender) { (form->*handler)(sender); };
+    if (!bindings_.handlers.emplace(name, call).second) bindings_.problems.push_back(name + ": bound twice");
+    return *this;
+  }
+
+  operator FormBindings() const { return bindings_; }
+
+ private:
+  Form* form_;
+  FormBindings bindings_;
+};
+
+// How the definition's design pixels map to this screen: its resolution and pixel ratio, and how the
+// base font renders on this system.
+ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen);
 
 class TForm : public QWidget {
   Q_OBJECT
@@ -40,16 +71,15 @@ class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
-  template <class Control>
-  Control* FindControl(const QString& name) const {
-    return findChild<Control*>(name);
-  }
+  // What the last Load found wrong with the definition or the bindings, one sentence each, naming the
+  // control. Loading carries on past each: a control whose parent is missing is left out, an unbound
+  // one stays unreachable from the form's members, a click handler that is not bound is not called.
+  const std::vector<std::string>& LoadProblems() const { return problems_; }
 
  protected:
-  // Builds the window from its definition for the screen it opens on; a handler named in the
-  // definition but missing from the table leaves that event unhandled.
-  void Load(const FormDefinition& definition, const HandlerTable& handlers);
-  void Load(const FormDefinition& definition, const HandlerTable& handlers, const ScreenMetrics& metrics);
+  // Builds the window from its definition for the screen it opens on.
+  void Load(const FormDefinition& definition, const FormBindings& bindings);
+  void Load(const FormDefinition& definition, const FormBindings& bindings, const ScreenMetrics& metrics);
 
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +92,11 @@ class TForm : public QWidget {
 
   QPoint designedPosition_;
   bool placedWithFrame_ = false;
+
+  void LoadControl(const ControlDefinition& definition, const FormBindings& bindings, const ScreenMetrics& metrics,
+                   std::map<std::string, TControl*, std::less<>>& loaded);
+
+  std::vector<std::string> problems_;
 };
 
 }  // namespace forms

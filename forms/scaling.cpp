@@ -1,4 +1,4 @@
-// Screen scaling, kept free of widgets so that it can be checked for any resolution.
+// Screen scaling, kept free of widgets and of the real screen so that it can be checked for any of them.
 #include "forms/scaling.h"
 
 #include <cstdint>
@@ -23,6 +23,12 @@ Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseF
   const int screenHeight = textHeight(font.family, screenFontHeight);
   if (designHeight <= 0 || screenHeight <= 0) return {};
   return {screenHeight, designHeight};
+}
+
+ScreenMetrics MetricsFor(qreal logicalPixelsPerInch, qreal pixelRatio, int designPixelsPerInch, const BaseFont& font,
+                         const TextHeightFn& textHeight) {
+  const int screenPixelsPerInch = qRound(logicalPixelsPerInch * pixelRatio);
+  return {ScalingFor(screenPixelsPerInch, designPixelsPerInch, font, textHeight), pixelRatio};
 }
 
 }  // namespace forms

@@ -1,6 +1,8 @@
 // The rule that scales a window from its design resolution to the screen it opens on.
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 #include <string>
 
@@ -37,5 +39,25 @@ struct BaseFont {
 // so that at the design resolution the window keeps its design size whatever font stands in.
 Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
                    const TextHeightFn& textHeight);
+
+// How design pixels become widget pixels on one screen.
+struct ScreenMetrics {
+  Scaling scaling;
+  qreal pixelRatio = 1.0;  // device pixels per widget pixel
+
+  // A design size scaled to the screen, in widget pixels.
+  int Size(int design) const { return qRound(scaling.Scale(design) / pixelRatio); }
+  // A design position on the screen itself, which follows the pixel ratio only.
+  int ScreenPosition(int design) const { return qRound(design / pixelRatio); }
+  // A design font height scaled to the screen, in widget pixels; may be fractional. Rounded down in
+  // device pixels, so that text never outgrows the boxes it was laid out to fit, which round to nearest.
+  qreal FontPixels(int design) const { return scaling.ScaleDown(design) / pixelRatio; }
+};
+
+// The metrics of a screen as Qt describes it: widget pixels per inch and device pixels per widget pixel.
+// The rule is about the screen's own pixels, so its resolution is counted in device pixels: Xft.dpi 120
+// on X11 reads as 96 logical pixels per inch at a ratio of 1.25, and that is a screen of 120.
+ScreenMetrics MetricsFor(qreal logicalPixelsPerInch, qreal pixelRatio, int designPixelsPerInch, const BaseFont& font,
+                         const TextHeightFn& textHeight);
 
 }  // namespace forms

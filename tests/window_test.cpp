@@ -134,6 +134,12 @@ TEST_F(WindowTest, PublishesItsControlsByNameAndOrder) {
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(controls[i].name, names[i]);
 }
 
+TEST_F(WindowTest, DefinitionAndBindingsAgree) {
+  std::string problems;
+  for (const std::string& problem : form->LoadProblems()) problems += problem + "\n";
+  EXPECT_EQ(problems, "");
+}
+
 TEST_F(WindowTest, TabAndShiftTabFollowTheTabOrder) {
   form->show();
   QApplication::setActiveWindow(form.get());

@@ -10,30 +10,22 @@ kelbast::TForm1* Form1 = nullptr;
 
 namespace kelbast {
 
-TForm1::TForm1(QWidget* parent) : TForm(parent) {
-  Load(Form1Definition(), Handlers());
-  BindControls();
-}
+TForm1::TForm1(QWidget* parent) : TForm(parent) { Load(Form1Definition(), Bindings()); }
 
 TForm1::TForm1(const forms::ScreenMetrics& metrics, QWidget* parent) : TForm(parent) {
-  Load(Form1Definition(), Handlers(), metrics);
-  BindControls();
+  Load(Form1Definition(), Bindings(), metrics);
 }
 
-forms::HandlerTable TForm1::Handlers() {
-  return {
-      {"SearchBtnClick", [this](QObject* sender) { SearchBtnClick(sender); }},
-      {"StaticText1Click", [this](QObject* sender) { StaticText1Click(sender); }},
-  };
-}
-
-void TForm1::BindControls() {
-  Panel1 = FindControl<forms::TPanel>(QStringLiteral("Panel1"));
-  Image1 = FindControl<forms::TImage>(QStringLiteral("Image1"));
-  SearchBtn = FindControl<forms::TButton>(QStringLiteral("SearchBtn"));
-  Memo1 = FindControl<forms::TMemo>(QStringLiteral("Memo1"));
-  Memo2 = FindControl<forms::TMemo>(QStringLiteral("Memo2"));
-  StaticText1 = FindControl<forms::TStaticText>(QStringLiteral("StaticText1"));
+forms::FormBindings TForm1::Bindings() {
+  return forms::Bind(this)
+      .Control("Panel1", &TForm1::Panel1)
+      .Control("Image1", &TForm1::Image1)
+      .Control("SearchBtn", &TForm1::SearchBtn)
+      .Control("Memo1", &TForm1::Memo1)
+      .Control("Memo2", &TForm1::Memo2)
+      .Control("StaticText1", &TForm1::StaticText1)
+      .Handler("SearchBtnClick", &TForm1::SearchBtnClick)
+      .Handler("StaticText1Click", &TForm1::StaticText1Click);
 }
 
 void TForm1::SearchBtnClick(QObject*) {

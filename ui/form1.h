@@ -1,8 +1,12 @@
 // The main window: the puzzle card, the explanation, the search button, the two boxes and the credit line.
 #pragma once
 
-#include "forms/controls.h"
+#include "forms/button.h"
 #include "forms/form.h"
+#include "forms/image.h"
+#include "forms/memo.h"
+#include "forms/panel.h"
+#include "forms/static_text.h"
 
 namespace kelbast {
 
@@ -25,8 +29,8 @@ class TForm1 : public forms::TForm {
   void StaticText1Click(QObject* sender);
 
  private:
-  forms::HandlerTable Handlers();
-  void BindControls();
+  // The one place that ties the definition's names to the members above.
+  forms::FormBindings Bindings();
 };
 
 }  // namespace kelbast

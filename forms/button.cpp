@@ -1,0 +1,29 @@
+// The push button's set-up, its click and its keys.
+#include "forms/button.h"
+
+#include <QKeyEvent>
+
+namespace forms {
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+
+void TButton::Configure(const ControlDefinition& definition, const ScreenMetrics&) {
+  setText(QString::fromStdString(definition.caption));
+}
+
+Qt::FocusPolicy TButton::FocusPolicy(const ControlDefinition&) const { return Qt::StrongFocus; }
+
+bool TButton::ConnectClick(QObject* context, const std::function<void()>& handler) {
+  connect(this, &QPushButton::clicked, context, handler);
+  return true;
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  if (IsActivationKey(event, false)) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+}  // namespace forms

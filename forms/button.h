@@ -1,0 +1,26 @@
+// The push button: a caption, the keyboard's focus, and a click from the mouse, Space or Enter.
+#pragma once
+
+#include <QPushButton>
+
+#include "forms/control.h"
+
+namespace forms {
+
+class TButton : public QPushButton, public TControl {
+  Q_OBJECT
+
+ public:
+  explicit TButton(QWidget* parent);
+
+  QWidget* Widget() override { return this; }
+  bool ConnectClick(QObject* context, const std::function<void()>& handler) override;
+
+ protected:
+  void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) override;
+  Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
+  // A focused button answers Enter as well as Space, as buttons on other desktops do.
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace forms

@@ -1,0 +1,97 @@
+// What all controls share: loading the common settings, alignment, fonts and colours, the accessibility hook.
+#include "forms/control.h"
+
+#include <QKeyEvent>
+
+#include <QAccessible>
+#include <QFont>
+
+#include <vector>
+
+namespace forms {
+
+void TControl::Load(const ControlDefinition& definition, const ScreenMetrics& metrics) {
+  QWidget* widget = Widget();
+  widget->setObjectName(QString::fromStdString(definition.name));
+  align = definition.align;
+  tabOrder = definition.tabOrder;
+  widget->setGeometry(metrics.Size(definition.left), metrics.Size(definition.top), metrics.Size(definition.width),
+                      metrics.Size(definition.height));
+  if (definition.font) ApplyFont(widget, *definition.font, metrics);
+  if (definition.cursor == Cursor::HandPoint) widget->setCursor(Qt::PointingHandCursor);
+  widget->setFocusPolicy(FocusPolicy(definition));
+  widget->setAccessibleName(QString::fromStdString(definition.accessibleName));
+  widget->setAccessibleDescription(QString::fromStdString(definition.accessibleDescription));
+  Configure(definition, metrics);
+}
+
+bool TControl::ConnectClick(QObject*, const std::function<void()>&) { return false; }
+
+void TControl::Configure(const ControlDefinition&, const ScreenMetrics&) {}
+
+Qt::FocusPolicy TControl::FocusPolicy(const ControlDefinition&) const { return Qt::NoFocus; }
+
+QAccessibleInterface* TControl::AccessibleFactory(const QString&, QObject* object) {
+  // Qt asks once for each class in the object's ancestry until an answer comes; a control that
+  // leaves it to Qt answers none every time.
+  auto* control = dynamic_cast<TControl*>(object);
+  return control == nullptr ? nullptr : control->CreateAccessible();
+}
+
+void AlignControls(QWidget* container) {
+  QRect free = container->contentsRect();
+  std::vector<QWidget*> clients;
+  for (QObject* child : container->children()) {
+    auto* control = dynamic_cast<TControl*>(child);
+    if (control == nullptr) continue;
+    QWidget* widget = control->Widget();
+    if (control->align == Align::Bottom) {
+      const int height = widget->height();
+      widget->setGeometry(free.left(), free.bottom() + 1 - height, free.width(), height);
+      free.setBottom(free.bottom() - height);
+    } else if (control->align == Align::Client) {
+      clients.push_back(widget);
+    }
+  }
+  for (QWidget* widget : clients) widget->setGeometry(free);
+}
+
+bool IsActivationKey(const QKeyEvent* event, bool spaceToo) {
+  const int key = event->key();
+  const bool activation = key == Qt::Key_Return || key == Qt::Key_Enter || (spaceToo && key == Qt::Key_Space);
+  return activation && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+QColor ColorOf(Color color, const QPalette& palette) {
+  switch (color) {
+    case Color::BtnFace:
+      return palette.color(QPalette::Button);
+    case Color::Blue:
+      return QColor(0, 0, 255);
+    case Color::WindowText:
+      break;
+  }
+  return palette.color(QPalette::WindowText);
+}
+
+void ApplyFont(QWidget* widget, const FontDefinition& definition, const ScreenMetrics& metrics) {
+  QFont font(QString::fromStdString(definition.name));
+  const qreal pixels = metrics.FontPixels(definition.height);
+  if (pixels == qRound(pixels)) {
+    font.setPixelSize(qRound(pixels));
+  } else {
+    // Fractional widget pixels still come out whole on the device: ask by points at the widget resolution.
+    font.setPointSizeF(pixels * 72.0 / widget->logicalDpiY());
+  }
+  font.setBold(definition.bold);
+  font.setUnderline(definition.underline);
+  widget->setFont(font);
+  QPalette palette = widget->palette();
+  const QColor color = ColorOf(definition.color, palette);
+  palette.setColor(QPalette::WindowText, color);
+  palette.setColor(QPalette::Text, color);
+  palette.setColor(QPalette::ButtonText, color);
+  widget->setPalette(palette);
+}
+
+}  // namespace forms

@@ -1,0 +1,59 @@
+// The base of every control kind: what the form's loader asks of a control, each kind answering for itself.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "forms/definition.h"
+#include "forms/scaling.h"
+
+class QAccessibleInterface;
+class QKeyEvent;
+
+namespace forms {
+
+class TControl {
+ public:
+  virtual ~TControl() = default;
+
+  // The control's own widget: every control is one.
+  virtual QWidget* Widget() = 0;
+
+  // Sets up what is common to all kinds (name, geometry, font, cursor, focus, accessible texts), then
+  // what the kind itself takes from its definition.
+  void Load(const ControlDefinition& definition, const ScreenMetrics& metrics);
+
+  // Calls `handler` on every click, for as long as `context` lives. Returns false when this kind is never
+  // clicked, so that a definition giving it a click handler can be refused.
+  virtual bool ConnectClick(QObject* context, const std::function<void()>& handler);
+
+  // What a screen reader is told this control is; none: what Qt says of its widget class.
+  virtual QAccessibleInterface* CreateAccessible() { return nullptr; }
+
+  // Qt's accessibility factory: asks the control behind `object`, whatever its class is called.
+  static QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
+
+  Align align = Align::None;
+  std::optional<int> tabOrder;
+
+ protected:
+  virtual void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics);
+  virtual Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const;
+};
+
+// Lays out a container's aligned children: bottom ones along the lower edge in creation order, then
+// client-aligned ones over what is left. Children aligned to nothing keep their place and size.
+void AlignControls(QWidget* container);
+
+// Enter, Return and, where `spaceToo`, Space, with no modifier but the keypad's own: the keys that
+// activate a focused control.
+bool IsActivationKey(const QKeyEvent* event, bool spaceToo);
+
+// A definition's colour on this desktop, from the widget's palette where it is a system colour.
+QColor ColorOf(Color color, const QPalette& palette);
+// Sets a widget's font and its text colour from a definition, scaled to the screen.
+void ApplyFont(QWidget* widget, const FontDefinition& definition, const ScreenMetrics& metrics);
+
+}  // namespace forms

@@ -1,0 +1,63 @@
+// The picture control: loading its picture, drawing it at the screen's device pixels.
+#include "forms/image.h"
+
+#include <QAccessibleWidget>
+#include <QPainter>
+
+namespace forms {
+namespace {
+
+// The picture is a graphic to a screen reader, not an empty pane.
+class AccessibleImage : public QAccessibleWidget {
+ public:
+  explicit AccessibleImage(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+};
+
+}  // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+QAccessibleInterface* TImage::CreateAccessible() { return new AccessibleImage(this); }
+
+void TImage::Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) {
+  TJPEGImage picture;
+  if (!definition.picture.empty()) picture.LoadFromResource(QString::fromStdString(definition.picture));
+  // Scaled like every other size, so that the picture keeps clear of its neighbours at any resolution.
+  const QSize size = definition.autoSize && !picture.Empty()
+                         ? QSize(metrics.Size(picture.Width()), metrics.Size(picture.Height()))
+                         : QSize(metrics.Size(definition.width), metrics.Size(definition.height));
+  ShowPicture(picture, size, definition.autoSize);
+}
+
+void TImage::ShowPicture(const TJPEGImage& picture, QSize displaySize, bool autoSize) {
+  picture_ = picture;
+  displaySize_ = displaySize;
+  if (autoSize) resize(displaySize);
+  RenderScaled();
+  update();
+}
+
+void TImage::RenderScaled() {
+  scaled_ = QImage();
+  if (picture_.Empty() || displaySize_.isEmpty()) return;
+  const qreal ratio = devicePixelRatioF();
+  const QSize devicePixels = (QSizeF(displaySize_) * ratio).toSize();
+  scaled_ = devicePixels == picture_.Image().size()
+                ? picture_.Image()
+                : picture_.Image().scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  scaled_.setDevicePixelRatio(ratio);
+}
+
+void TImage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The screen may have changed its pixel ratio since the picture was last drawn.
+  if (!scaled_.isNull() && !qFuzzyCompare(scaled_.devicePixelRatio(), devicePixelRatioF())) RenderScaled();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (scaled_.isNull()) return;
+  QPainter painter(this);
+  painter.drawImage(QPoint(0, 0), scaled_);
+}
+
+}  // namespace forms

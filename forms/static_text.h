@@ -1,0 +1,39 @@
+// The static text: a label that can be clicked, reached with Tab and followed as a link by screen readers.
+#pragma once
+
+#include <QLabel>
+
+#include "forms/control.h"
+
+namespace forms {
+
+class TStaticText : public QLabel, public TControl {
+  Q_OBJECT
+
+ public:
+  explicit TStaticText(QWidget* parent);
+
+  QWidget* Widget() override { return this; }
+  bool ConnectClick(QObject* context, const std::function<void()>& handler) override;
+  QAccessibleInterface* CreateAccessible() override;
+
+ signals:
+  // A press and a release of the left button both inside the text, or Space or Enter while it has the focus.
+  void clicked();
+
+ protected:
+  void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) override;
+  Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Where the text is drawn.
+  QRect TextArea() const;
+
+  bool pressed_ = false;
+};
+
+}  // namespace forms
