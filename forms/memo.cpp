@@ -1,6 +1,9 @@
 // The text box's set-up, its lines, its updates and its caret.
 #include "forms/memo.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -90,6 +93,60 @@ void TMemo::ScrollCaret() {
   ensureCursorVisible();
   // At the first character the first line shows in full, not just the caret's own row.
   if (textCursor().position() == 0) verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+QString TMemo::Fitted(const QString& text) const {
+  const QTextCursor cursor = textCursor();
+  const int length = document()->characterCount() - 1;
+  const int kept = length - (cursor.selectionEnd() - cursor.selectionStart());
+  qsizetype room = qBound(0, maxLength_ - kept, int(text.size()));
+  // Never half a character: a surrogate pair stays whole or goes.
+  if (room > 0 && room < text.size() && text.at(room - 1).isHighSurrogate()) --room;
+  return text.left(room);
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
+  // Qt 6.4 crashes inserting clipboard data that has no formats, which is what an unowned clipboard
+  // gives: such data is nothing to insert.
+  return source != nullptr && !source->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  if (source == nullptr || source->formats().isEmpty() || !source->hasText()) return;
+  const QString text = Fitted(source->text());
+  if (!text.isEmpty()) insertPlainText(text);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  // A key that types text (Enter types a line break) types no more than there is room for.
+  const QString typed = event->text();
+  const bool types = !typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\r")) &&
+                     !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (types) {
+    const QString fitted = Fitted(typed);
+    if (fitted.isEmpty()) {
+      event->accept();
+      return;
+    }
+    if (fitted.size() < typed.size()) {
+      QKeyEvent cut(event->type(), event->key(), event->modifiers(), fitted, event->isAutoRepeat(),
+                    ushort(event->count()));
+      QPlainTextEdit::keyPressEvent(&cut);
+      return;
+    }
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent* event) {
+  const QString fitted = Fitted(event->commitString());
+  if (fitted.size() == event->commitString().size()) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&cut);
 }
 
 }  // namespace forms

@@ -11,6 +11,12 @@
 
 namespace forms {
 
+// How many characters a person can bring a box to, by typing, pasting or dropping. Qt lays out a line
+// with no break in it at a cost that grows with the square of its length, for that edit and for every
+// later key: at 8,192 characters one key still takes about one frame (16 ms in the narrow box), at 32,768
+// a quarter of a second. The program's own listings are a few kilobytes and never limited.
+inline constexpr int kDefaultMaxLength = 8192;
+
 class TMemo : public QPlainTextEdit, public TControl {
   Q_OBJECT
 
@@ -35,12 +41,27 @@ class TMemo : public QPlainTextEdit, public TControl {
   // Scrolls the box so that the caret is in view.
   void ScrollCaret();
 
+  // The most characters the user's own input can bring the box to; what the program puts in is not
+  // counted against it, and input past it is cut off where it reaches it.
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int characters) { maxLength_ = characters; }
+
  protected:
   void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) override;
   Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
 
+  // Pasting (keys, context menu, middle click) and dropping all come through these two.
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
  private:
   void Show(const QStringList& lines);
+  // `text` cut to what the user may still add in place of the selection.
+  QString Fitted(const QString& text) const;
+
+  int maxLength_ = kDefaultMaxLength;
 
   int updateDepth_ = 0;
   QStringList pending_;
