@@ -35,7 +35,7 @@ class ToolkitScaling {
 // positive number); the form layer multiplies the screen's resolution by it.
 double UserScaleFactor();
 
-// Parses a QT_SCALE_FACTOR value as Qt does: a positive finite number, else 1.
+// A QT_SCALE_FACTOR value as a factor: a positive finite number, else 1.
 double ParseScaleFactor(const char* value);
 
 }  // namespace forms
