@@ -92,8 +92,8 @@ QRect TStaticText::TextArea() const {
 void TStaticText::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect area = TextArea();
-  style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                        isEnabled(), text(), foregroundRole());
+  const auto flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
+  style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
   if (!hasFocus()) return;
   // Keyboard users see where the focus is: a focus frame around the text itself.
   QStyleOptionFocusRect option;

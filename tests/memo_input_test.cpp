@@ -91,7 +91,8 @@ TEST_F(MemoInputTest, UserInputStopsAtTheLimitWhateverItComesThrough) {
   } ways[] = {
       {"paste of 10 MiB", [](MemoInputTest& t) { t.Paste(Unbroken(10 << 20)); }},
       {"drop of 1 MiB", [](MemoInputTest& t) { t.Drop(Unbroken(1 << 20)); }},
-      {"input method", [](MemoInputTest& t) {
+      {"input method",
+       [](MemoInputTest& t) {
          QInputMethodEvent commit;
          commit.setCommitString(Unbroken(100000));
          QApplication::sendEvent(t.memo.get(), &commit);
@@ -131,7 +132,7 @@ TEST_F(MemoInputTest, ASelectionMakesRoomForWhatReplacesIt) {
 }
 
 TEST_F(MemoInputTest, TheProgramsOwnTextIsNeverCut) {
-  const std::string line(3 * forms::kDefaultMaxLength, '-');
+  const std::string line(std::size_t{3} * forms::kDefaultMaxLength, '-');
   memo->SetLines({line});
   EXPECT_EQ(memo->Lines(), QStringList{QString::fromStdString(line)});
   memo->Add(line);

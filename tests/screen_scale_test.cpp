@@ -19,8 +19,8 @@ TEST(ScreenScale, TakesTheUsersFactorOnlyAsAPositiveFiniteNumber) {
     const char* value;
     double factor;
   } cases[] = {
-      {nullptr, 1.0}, {"", 1.0}, {"1.25", 1.25}, {"2", 2.0}, {"0", 1.0},     {"-2", 1.0},
-      {"abc", 1.0},   {"1.5x", 1.0}, {"inf", 1.0}, {"nan", 1.0}, {"1e-3", 0.001},
+      {nullptr, 1.0}, {"", 1.0},     {"1.25", 1.25}, {"2", 2.0},   {"0", 1.0},      {"-2", 1.0},
+      {"abc", 1.0},   {"1.5x", 1.0}, {"inf", 1.0},   {"nan", 1.0}, {"1e-3", 0.001},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value != nullptr ? c.value : "unset");

@@ -235,7 +235,8 @@ TEST_F(WindowTest, CreditLineStaysCentredWhenTheWindowIsNarrowerThanIt) {
   const auto difference = [&](int offset) {
     long sum = 0;
     for (int y = 0; y < narrow.height(); ++y) {
-      for (int x = 0; x < narrowWidth; ++x) sum += std::abs(qGray(wide.pixel(x + offset, y)) - qGray(narrow.pixel(x, y)));
+      for (int x = 0; x < narrowWidth; ++x)
+        sum += std::abs(qGray(wide.pixel(x + offset, y)) - qGray(narrow.pixel(x, y)));
     }
     return sum;
   };
@@ -243,7 +244,8 @@ TEST_F(WindowTest, CreditLineStaysCentredWhenTheWindowIsNarrowerThanIt) {
   for (int offset = 1; offset <= wide.width() - narrowWidth; ++offset) {
     if (difference(offset) < difference(best)) best = offset;
   }
-  EXPECT_NEAR(best, wide.width() / 2 - narrowWidth / 2, 1);
+  const int middle = wide.width() / 2 - narrowWidth / 2;
+  EXPECT_LE(std::abs(best - middle), 1);
 }
 
 TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
