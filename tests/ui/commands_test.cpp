@@ -9,12 +9,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QUrl>
 
 #include <memory>
 
-#include "forms/shell.h"
 #include "tests/qt_fixture.h"
+#include "tests/url_recorder.h"
 #include "ui/credit.h"
 #include "ui/form1.h"
 
@@ -22,17 +21,7 @@ namespace kelbast {
 namespace {
 
 using TMemoPtr = forms::TMemo*;
-
-// Catches what the credit line asks the desktop to open, in place of a browser.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> opened;
-
- public slots:
-  void Open(const QUrl& url) { opened.push_back(url); }
-};
+using testing::UrlRecorder;
 
 class CommandsTest : public ::testing::Test {
  protected:
@@ -138,16 +127,5 @@ TEST_F(CommandsTest, FailedOpenChangesNothing) {
   ExpectListingsShown();
 }
 
-TEST(ShellOpen, RefusesWhatIsNotAWebAddress) {
-  UrlRecorder recorder;
-  QDesktopServices::setUrlHandler("file", &recorder, "Open");
-  EXPECT_FALSE(forms::ShellOpen("file:///etc/passwd"));
-  EXPECT_FALSE(forms::ShellOpen("not a url"));
-  QDesktopServices::unsetUrlHandler("file");
-  EXPECT_TRUE(recorder.opened.empty());
-}
-
 }  // namespace
 }  // namespace kelbast
-
-#include "commands_test.moc"

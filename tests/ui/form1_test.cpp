@@ -1,4 +1,5 @@
-// Checks the main window as built from its definition: scaling, controls, texts, resizing, picture, accessibility.
+// Checks the main window as built from its definition: scaling, controls, bindings, texts, resizing, picture,
+// accessibility.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -7,33 +8,18 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <map>
 #include <memory>
-#include <ostream>
 
+#include "tests/forms/design_font.h"
+#include "tests/qt_print.h"
 #include "ui/credit.h"
 #include "ui/form1.h"
 #include "ui/form1_definition.h"
-
-// Readable failures for Qt's geometry types.
-void PrintTo(const QRect& r, std::ostream* os) {
-  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-}
-void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
 
 namespace kelbast {
 namespace {
 
 using forms::ScreenMetrics;
-
-// The base font's text heights as the window was designed with it: 16 at 13 pixels.
-int DesignFontTextHeight(const std::string&, int pixels) {
-  static const std::map<int, int> heights{{10, 13}, {13, 16}, {16, 20}, {21, 26}};
-  const auto found = heights.find(pixels);
-  return found == heights.end() ? 0 : found->second;
-}
-
-forms::BaseFont Base(bool substituted) { return {"MS Sans Serif", 13, 16, substituted}; }
 
 QRect Rect(int left, int top, int width, int height) { return {left, top, width, height}; }
 
@@ -61,7 +47,8 @@ TEST(Scaling, FollowsTheBaseFontsTextHeight) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ppi);
-    const forms::Scaling scaling = forms::ScalingFor(c.ppi, 120, Base(false), DesignFontTextHeight);
+    const forms::Scaling scaling =
+        forms::ScalingFor(c.ppi, 120, forms::testing::Base(false), forms::testing::DesignFontTextHeight);
     EXPECT_EQ(scaling, c.scaling);
 
     TForm1 form({scaling, 1.0});
@@ -82,29 +69,12 @@ TEST(Scaling, FollowsTheBaseFontsTextHeight) {
   }
 }
 
-TEST(Scaling, SubstituteFontKeepsDesignSizeAtDesignResolution) {
-  // Heights of a stand-in that is taller than the original: 15 at 13 pixels.
-  const auto substitute = [](const std::string&, int pixels) { return pixels + pixels / 6; };
-  EXPECT_EQ(forms::ScalingFor(120, 120, Base(true), substitute).Scale(1066), 1066);
-  EXPECT_EQ(forms::ScalingFor(96, 120, Base(true), substitute), (forms::Scaling{11, 15}));
-  // The original's figure of 16 would have shrunk the window at its own design resolution.
-  EXPECT_EQ(forms::ScalingFor(120, 120, Base(false), substitute), (forms::Scaling{15, 16}));
-}
-
 TEST(Scaling, ScaledScreensAreMeasuredInDevicePixels) {
   // Xft.dpi 120 on X11: 96 widget pixels per inch, each 1.25 device pixels.
   TForm1 form({{1, 1}, 1.25});
   EXPECT_EQ(form.size(), QSize(853, 489));
   EXPECT_EQ(form.SearchBtn->geometry(), Rect(384, 19, 92, 20));
   EXPECT_NEAR(form.SearchBtn->font().pointSizeF() * form.logicalDpiY() / 72.0 * 1.25, 18.0, 1e-9);
-}
-
-TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
-  EXPECT_EQ(forms::MulDiv(1066, 13, 16), 866);
-  EXPECT_EQ(forms::MulDiv(5, 1, 2), 3);
-  EXPECT_EQ(forms::MulDiv(-5, 1, 2), -3);
-  EXPECT_EQ(forms::MulDiv(2'000'000'000, 3, 4), 1'500'000'000);  // the product needs 64 bits
-  EXPECT_EQ(forms::MulDiv(7, 3, 0), 7);
 }
 
 class WindowTest : public ::testing::Test {
@@ -271,35 +241,6 @@ TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
   // What is drawn is the picture itself, pixel for pixel, at the design resolution.
   const QImage drawn = form->Image1->grab().toImage();
   EXPECT_EQ(drawn.pixelColor(5, 5), picture.pixelColor(5, 5));
-}
-
-TEST(Memo, AddsLinesAtOnceOrInOneUpdate) {
-  forms::TMemo memo(nullptr);
-  memo.Add("first");
-  memo.Add("");
-  memo.Add("third");
-  EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"}));
-  EXPECT_EQ(memo.SelStart(), memo.document()->characterCount() - 1);
-  memo.BeginUpdate();
-  memo.Clear();
-  memo.Add("only");
-  EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"})) << "nothing shows before the update ends";
-  memo.EndUpdate();
-  EXPECT_EQ(memo.Lines(), QStringList{"only"});
-  memo.Clear();
-  EXPECT_TRUE(memo.Lines().isEmpty());
-}
-
-TEST(Picture, DamagedDataLeavesAnEmptyPictureAndTheWindowOpens) {
-  forms::TJPEGImage picture;
-  for (const QByteArray& data : {QByteArray(), QByteArray("\xFF\xD8\xFF", 3), QByteArray(5000, '\xFF')}) {
-    EXPECT_FALSE(picture.LoadFromData(data));
-    EXPECT_TRUE(picture.Empty());
-  }
-  EXPECT_FALSE(picture.LoadFromResource(":/kelbast/missing.jpg"));
-  forms::TImage image(nullptr);
-  image.ShowPicture(picture, QSize(391, 319), true);
-  EXPECT_TRUE(image.grab().toImage().size().isValid());
 }
 
 TEST_F(WindowTest, EveryControlTellsScreenReadersWhatItIs) {

@@ -1,4 +1,7 @@
-// Checks the text boxes against hostile input: empty clipboards, huge pastes and drops, endless typing.
+// Checks the text box: its lines, added one at a time or in one update, and what it does with hostile input:
+// empty clipboards, huge pastes and drops, endless typing.
+#include "forms/memo.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,7 +16,28 @@
 #include <functional>
 #include <memory>
 
-#include "forms/memo.h"
+namespace forms {
+namespace {
+
+TEST(Memo, AddsLinesAtOnceOrInOneUpdate) {
+  TMemo memo(nullptr);
+  memo.Add("first");
+  memo.Add("");
+  memo.Add("third");
+  EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"}));
+  EXPECT_EQ(memo.SelStart(), memo.document()->characterCount() - 1);
+  memo.BeginUpdate();
+  memo.Clear();
+  memo.Add("only");
+  EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"})) << "nothing shows before the update ends";
+  memo.EndUpdate();
+  EXPECT_EQ(memo.Lines(), QStringList{"only"});
+  memo.Clear();
+  EXPECT_TRUE(memo.Lines().isEmpty());
+}
+
+}  // namespace
+}  // namespace forms
 
 namespace {
 

@@ -1,0 +1,241 @@
+// Checks the form's loader on a small definition of its own: parents, alignment, tab order, clicks and the
+// problems it refuses.
+#include "forms/form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/button.h"
+#include "forms/memo.h"
+#include "forms/panel.h"
+#include "forms/static_text.h"
+#include "tests/qt_print.h"
+
+namespace forms {
+namespace {
+
+// A panel filling what the two bottom-aligned texts leave; in the panel two buttons tied in tab order
+// after a third, and a box with no click handler.
+FormDefinition Definition() {
+  FormDefinition form{
+      .name = "Test", .caption = "Test", .clientWidth = 400, .clientHeight = 300, .font = {"Arial", 13}};
+  form.controls = {
+      {.kind = ControlKind::Panel, .name = "Panel", .parent = "Test", .align = Align::Client, .tabOrder = 0},
+      {.kind = ControlKind::Button, .name = "Last", .parent = "Panel", .width = 80, .height = 20, .tabOrder = 1},
+      {.kind = ControlKind::Button,
+       .name = "First",
+       .parent = "Panel",
+       .top = 30,
+       .width = 80,
+       .height = 20,
+       .tabOrder = 0,
+       .onClick = "FirstClick"},
+      {.kind = ControlKind::Button,
+       .name = "Second",
+       .parent = "Panel",
+       .top = 60,
+       .width = 80,
+       .height = 20,
+       .tabOrder = 0},
+      {.kind = ControlKind::Memo,
+       .name = "Box",
+       .parent = "Panel",
+       .top = 90,
+       .width = 200,
+       .height = 100,
+       .tabOrder = 2},
+      {.kind = ControlKind::StaticText, .name = "Status", .parent = "Test", .height = 20, .align = Align::Bottom},
+      {.kind = ControlKind::StaticText,
+       .name = "Credit",
+       .parent = "Test",
+       .height = 30,
+       .align = Align::Bottom,
+       .tabOrder = 1,
+       .caption = "credit",
+       .onClick = "CreditClick"},
+  };
+  return form;
+}
+
+class TestForm : public TForm {
+ public:
+  explicit TestForm(const FormDefinition& definition) {
+    Load(definition,
+         Bind(this)
+             .Control("Panel", &TestForm::Panel)
+             .Control("Last", &TestForm::Last)
+             .Control("First", &TestForm::First)
+             .Control("Second", &TestForm::Second)
+             .Control("Box", &TestForm::Box)
+             .Control("Status", &TestForm::Status)
+             .Control("Credit", &TestForm::Credit)
+             .Handler("FirstClick", &TestForm::FirstClick)
+             .Handler("CreditClick", &TestForm::CreditClick),
+         ScreenMetrics{});
+  }
+
+  void FirstClick(QObject* sender) { clicks.push_back("FirstClick by " + sender->objectName().toStdString()); }
+  void CreditClick(QObject* sender) { clicks.push_back("CreditClick by " + sender->objectName().toStdString()); }
+
+  TPanel* Panel = nullptr;
+  TButton* Last = nullptr;
+  TButton* First = nullptr;
+  TButton* Second = nullptr;
+  TMemo* Box = nullptr;
+  TStaticText* Status = nullptr;
+  TStaticText* Credit = nullptr;
+  std::vector<std::string> clicks;
+};
+
+ControlDefinition& Named(FormDefinition& form, const std::string& name) {
+  for (ControlDefinition& control : form.controls) {
+    if (control.name == name) return control;
+  }
+  ADD_FAILURE() << "no control " << name;
+  return form.controls.front();
+}
+
+TEST(Form, LoadsAValidDefinitionWithoutProblems) {
+  const TestForm form(Definition());
+  EXPECT_TRUE(form.LoadProblems().empty()) << form.LoadProblems().front();
+  for (const QWidget* control : std::initializer_list<const QWidget*>{form.Panel, form.Last, form.First, form.Second,
+                                                                      form.Box, form.Status, form.Credit}) {
+    ASSERT_NE(control, nullptr);
+  }
+  EXPECT_EQ(form.First->parent(), form.Panel);
+  EXPECT_EQ(form.Credit->parent(), &form);
+}
+
+TEST(Form, RefusesNamesThatDoNotFit) {
+  struct Case {
+    const char* what;
+    std::function<void(FormDefinition&)> change;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"misspelt parent",
+       [](FormDefinition& d) { Named(d, "Box").parent = "Panle"; },
+       {"Box: its parent Panle is not defined before it",
+        "Box: bound to a member, but the definition has no such control"}},
+      {"parent defined after its child",
+       [](FormDefinition& d) { Named(d, "Status").parent = "Credit"; },
+       {"Status: its parent Credit is not defined before it",
+        "Status: bound to a member, but the definition has no such control"}},
+      {"misspelt handler",
+       [](FormDefinition& d) { Named(d, "First").onClick = "FirstClik"; },
+       {"First: its click handler FirstClik is not one of the form's handlers"}},
+      {"handler on a kind never clicked",
+       [](FormDefinition& d) { Named(d, "Box").onClick = "FirstClick"; },
+       {"Box: has the click handler FirstClick, but its kind is never clicked"}},
+      {"misspelt control",
+       [](FormDefinition& d) { Named(d, "Second").name = "Secnd"; },
+       {"Secnd: no member of the form is bound to it",
+        "Second: bound to a member, but the definition has no such control"}},
+      {"control of another kind than its member",
+       [](FormDefinition& d) { Named(d, "Last").kind = ControlKind::Memo; },
+       {"Last: the member bound to it holds another kind of control"}},
+      {"two controls of one name",
+       [](FormDefinition& d) {
+         d.controls.push_back({.kind = ControlKind::Button, .name = "Last", .parent = "Panel"});
+       },
+       {"Last: a second control of that name"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormDefinition definition = Definition();
+    c.change(definition);
+    const TestForm form(definition);
+    EXPECT_EQ(form.LoadProblems(), c.problems);
+  }
+}
+
+TEST(Form, BottomControlsStackInOrderAndTheClientFillsTheRest) {
+  TestForm form(Definition());
+  form.show();
+  for (const QSize size : {QSize(400, 300), QSize(250, 120)}) {
+    SCOPED_TRACE(size.width());
+    form.resize(size);
+    EXPECT_EQ(form.Status->geometry(), QRect(0, size.height() - 20, size.width(), 20));
+    EXPECT_EQ(form.Credit->geometry(), QRect(0, size.height() - 50, size.width(), 30));
+    EXPECT_EQ(form.Panel->geometry(), QRect(0, 0, size.width(), size.height() - 50));
+    EXPECT_EQ(form.Box->geometry(), QRect(0, 90, 200, 100)) << "aligned to nothing: keeps its place and size";
+  }
+}
+
+TEST(Form, TabOrderTiesKeepTheOrderOfDefinition) {
+  TestForm form(Definition());
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(QApplication::focusWidget(), form.First) << "the first in the tab order has the focus at start";
+  // Status has no place in the tab order; the panel stands for its controls.
+  const QWidget* expected[] = {form.Second, form.Last, form.Box, form.Credit, form.First};
+  for (const QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+}
+
+TEST(Form, ManyTiesInTabOrderKeepTheOrderOfDefinition) {
+  // Enough controls that an unstable sort would reorder equal ranks.
+  FormDefinition definition{.name = "Many", .clientWidth = 400, .clientHeight = 400, .font = {"Arial", 13}};
+  for (int i = 0; i < 40; ++i) {
+    definition.controls.push_back({.kind = ControlKind::Button,
+                                   .name = "B" + std::to_string(i),
+                                   .parent = "Many",
+                                   .top = i * 10,
+                                   .width = 50,
+                                   .height = 10,
+                                   .tabOrder = (i * 7) % 3});
+  }
+  struct Unbound : TForm {
+    explicit Unbound(const FormDefinition& d) { Load(d, FormBindings{}, ScreenMetrics{}); }
+  } form(definition);
+  std::vector<std::string> expected;
+  for (int rank = 0; rank < 3; ++rank) {
+    for (int i = 0; i < 40; ++i) {
+      if ((i * 7) % 3 == rank) expected.push_back("B" + std::to_string(i));
+    }
+  }
+  std::vector<std::string> chain;
+  QWidget* widget = form.findChild<QWidget*>(QString::fromStdString(expected.front()));
+  for (std::size_t i = 0; i < expected.size(); ++i, widget = widget->nextInFocusChain()) {
+    chain.push_back(widget->objectName().toStdString());
+  }
+  EXPECT_EQ(chain, expected);
+}
+
+TEST(Form, ClickFiresOnlyWhenPressedAndReleasedInside) {
+  struct Case {
+    const char* control;
+    QPoint press, release;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"First", {5, 5}, {6, 6}, true},   {"First", {5, 5}, {-5, 5}, false},  {"First", {5, 5}, {5, 40}, false},
+      {"Credit", {5, 5}, {6, 6}, true},  {"Credit", {5, 5}, {-5, 5}, false}, {"Credit", {5, 5}, {5, 40}, false},
+      {"Status", {5, 5}, {6, 6}, false},  // no handler: a click does nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + (c.fires ? " inside" : " outside"));
+    TestForm form(Definition());
+    form.show();
+    QWidget* control = form.findChild<QWidget*>(c.control);
+    ASSERT_NE(control, nullptr);
+    QTest::mousePress(control, Qt::LeftButton, {}, c.press);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, c.release);
+    const std::vector<std::string> expected =
+        c.fires ? std::vector<std::string>{std::string(c.control) + "Click by " + c.control}
+                : std::vector<std::string>{};
+    EXPECT_EQ(form.clicks, expected);
+  }
+}
+
+}  // namespace
+}  // namespace forms

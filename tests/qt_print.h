@@ -1,0 +1,12 @@
+// Readable test failures for Qt's geometry types.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+#include <ostream>
+
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
