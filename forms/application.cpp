@@ -29,13 +29,15 @@ void InstallFontSubstitutes() {
 
 }  // namespace
 
-TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
+void KeepLargeBuffersInTheirOwnMappings() {
 #if defined(__GLIBC__)
-  // A fixed threshold keeps large buffers, such as a window's backing store, in their own mappings:
   // glibc's sliding threshold would move them into the heap after the first resize, where memory
   // freed by a smaller window is never handed back.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+}
+
+TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   qstrncpy(programName, info.name, sizeof programName);
   QApplication::setApplicationName(QString::fromLatin1(info.name));
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));

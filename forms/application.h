@@ -10,6 +10,11 @@
 
 namespace forms {
 
+// The first step of start-up, before Qt allocates anything: large buffers, such as a window's backing
+// store, get mappings of their own, so that the memory of a window made smaller goes back to the system.
+// Without it a long session of resizes keeps the largest window's buffers for good.
+void KeepLargeBuffersInTheirOwnMappings();
+
 struct ApplicationInfo {
   const char* name;             // the program's name, as its executable is called
   const char* displayName;      // the name people see

@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  forms::KeepLargeBuffersInTheirOwnMappings();
   forms::TApplication application(kelbast::kApplicationInfo);
   application.Initialize();
   return RUN_ALL_TESTS();

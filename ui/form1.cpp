@@ -29,7 +29,8 @@ forms::FormBindings TForm1::Bindings() {
 }
 
 void TForm1::SearchBtnClick(QObject*) {
-  // Each box changes once, with the finished listing: no half-filled box is ever drawn.
+  // Each box takes its finished listing in one change: appended one by one, every line would be a change
+  // of its own to the box's document, its layout and its scroll bar, which is the slower way.
   Memo1->BeginUpdate();
   Memo1->Clear();
   Memo1->Add(kTestedHeading);
