@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Starts the real program under Xvfb with a window manager, clicks it with xdotool, and closes it.
+# Starts the real program under Xvfb with a window manager, finds its controls through its accessibility
+# tree as a screen reader does, clicks them with xdotool, and closes it.
 # Usage: real_window_test.sh KELBAST SCREENSHOT-TOOL OUTPUT-DIRECTORY
 set -euo pipefail
 kelbast=$1 screenshot=$2 out=$3
 mkdir -p "$out"
-source "$(dirname "$0")/xsession.sh"
+tests=$(dirname "$0")
+source "$tests/xsession.sh"
 start_x_session
+start_accessibility_bus
 
 # A stand-in for the desktop's opener that records what it was asked to open.
 mkdir "$work/opener" "$work/empty"
@@ -35,11 +38,33 @@ run() {
   [ "$w" = "$width" ] && [ "$h" = "$height" ] || fail "$name: client area ${w}x$h, expected ${width}x$height"
 
   scale() { echo $(( ($1 * num * 2 + den) / (den * 2) )); }
-  local memo_x=$((x + $(scale 480))) memo_y=$((y + $(scale 72))) memo_w=$(scale 385) memo_h=$(scale 449)
+  # Where the controls are, as the program tells a screen reader. Qt gives extents in its own pixels,
+  # which are larger than the screen's where it scales the window itself: the window's own extents
+  # against the X server's give the ratio, and rounding its products can be one pixel out.
+  local frame memo button credit
+  frame=$("$tests/a11y.py" --pid "$pid" extents Kelbast) || fail "$name: no accessible window"
+  to_screen() { awk -v ratio="$(awk -v w="$w" '{print w / $3}' <<<"$frame")" \
+                    '{printf "%.0f %.0f %.0f %.0f\n", $1 * ratio, $2 * ratio, $3 * ratio, $4 * ratio}'; }
+  memo=$("$tests/a11y.py" --pid "$pid" extents "Explanation and tested arrangements" | to_screen)
+  button=$("$tests/a11y.py" --pid "$pid" extents SearchBtn | to_screen)
+  credit=$("$tests/a11y.py" --pid "$pid" dump | awk -F'\t' '$1 ~ /link$/ {print $3; exit}' | to_screen)
+  # The design's own numbers, scaled, are the oracle for where they should be.
+  expect_at() {
+    local what=$1 got=$2 want="$((x + $(scale $3))) $((y + $(scale $4))) $(scale $5) $(scale $6)"
+    awk -v want="$want" '{ split(want, w, " "); for (i = 1; i <= 4; i++) if ($i - w[i] > 1 || w[i] - $i > 1) exit 1 }' \
+      <<<"$got" || fail "$name: $what at $got, expected $want"
+  }
+  expect_at Memo1 "$memo" 480 72 385 449
+  expect_at SearchBtn "$button" 480 24 115 25
+  expect_at StaticText1 "$credit" 0 588 1066 23
+  local memo_x memo_y memo_w memo_h button_x button_y button_w button_h credit_x credit_y credit_w credit_h
+  read -r memo_x memo_y memo_w memo_h <<<"$memo"
+  read -r button_x button_y button_w button_h <<<"$button"
+  read -r credit_x credit_y credit_w credit_h <<<"$credit"
   local before after again
   before=$("$screenshot" "$out/window-$name.png" --crop "$x" "$y" "$w" "$h" --digest "$memo_x" "$memo_y" "$memo_w" "$memo_h")
 
-  xdotool mousemove --sync $((x + $(scale 537))) $((y + $(scale 36))) click 1
+  xdotool mousemove --sync $((button_x + button_w / 2)) $((button_y + button_h / 2)) click 1
   for _ in $(seq 50); do
     sleep 0.1
     after=$("$screenshot" "$out/window-$name-searched.png" --crop "$x" "$y" "$w" "$h" --digest "$memo_x" "$memo_y" "$memo_w" "$memo_h")
@@ -48,7 +73,7 @@ run() {
   [ "$after" != "$before" ] || fail "$name: the click on SearchBtn changed nothing"
 
   rm -f "$work/opened"
-  xdotool mousemove --sync $((x + w / 2)) $((y + h - $(scale 11))) click 1
+  xdotool mousemove --sync $((credit_x + credit_w / 2)) $((credit_y + credit_h / 2)) click 1
   if [ "$path" = "$work/opener" ]; then
     wait_for test -s "$work/opened" || fail "$name: the credit line opened nothing"
     printf '1\n%s\n' "$KELBAST_HOME_URL" | cmp -s - "$work/opened" ||
@@ -57,7 +82,7 @@ run() {
     [ "$(cat "$work/opened-environment")" = unset ] || fail "$name: the opener inherited the program's scaling"
   fi
   # The window still answers and a search gives the same boxes again.
-  xdotool mousemove --sync $((x + $(scale 537))) $((y + $(scale 36))) click 1
+  xdotool mousemove --sync $((button_x + button_w / 2)) $((button_y + button_h / 2)) click 1
   sleep 0.3
   for _ in $(seq 50); do
     again=$("$screenshot" "$work/again.png" --digest "$memo_x" "$memo_y" "$memo_w" "$memo_h")
