@@ -1,4 +1,5 @@
-// Draws the window's puzzle-card picture (a baseline JFIF JPEG) and the program's icon (SVG and PNGs).
+// Draws the window's puzzle-card picture (a baseline JFIF JPEG) and the program's icon (SVG and PNGs), or
+// checks that the committed ones still look like what it draws.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -6,7 +7,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <QFile>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,94 +98,93 @@ QImage DrawPuzzleCard() {
   return card;
 }
 
-// The icon: one of the two solutions, six X's on a rounded board, drawn the same way as SVG and as pixels.
-const char* const kSolution[3] = {"0XX", "X0X", "XX0"};
-const QColor kBoard(39, 68, 110);
-const QColor kMark(244, 196, 48);
-const QColor kLines(251, 245, 228);
+// The icon: one of the two solutions, six X's on a rounded board. It is described once, as shapes in a
+// 256-unit square, and both the SVG and the PNGs are made from that description.
+constexpr int kIconSizes[] = {48, 128, 256};
 
-// In a 256-unit square: board corner radius, grid and mark geometry.
-constexpr qreal kInset = 8, kRadius = 44, kCell = 64, kGridStart = 32, kArm = 17;
+struct IconStroke {
+  QColor color;
+  int width;
+  std::vector<QLine> lines;
+};
 
-void DrawIcon(QPainter& p, qreal size) {
-  p.save();
-  p.scale(size / 256, size / 256);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kBoard);
-  p.drawRoundedRect(QRectF(kInset, kInset, 256 - 2 * kInset, 256 - 2 * kInset), kRadius, kRadius);
-  p.setPen(QPen(kLines, 8, Qt::SolidLine, Qt::RoundCap));
+struct IconShapes {
+  QRect board;
+  int radius;
+  QColor fill;
+  std::vector<IconStroke> strokes;  // drawn in order, with round caps
+};
+
+IconShapes Icon() {
+  const char* const solution[3] = {"0XX", "X0X", "XX0"};
+  const int cell = 64, gridStart = 32, arm = 17;
+  IconShapes icon{QRect(8, 8, 240, 240), 44, QColor(39, 68, 110), {}};
+  IconStroke grid{QColor(251, 245, 228), 8, {}};
   for (int i = 1; i <= 2; ++i) {
-    const qreal at = kGridStart + kCell * i;
-    p.drawLine(QPointF(at, 40), QPointF(at, 216));
-    p.drawLine(QPointF(40, at), QPointF(216, at));
+    const int at = gridStart + cell * i;
+    grid.lines.emplace_back(at, 40, at, 216);
+    grid.lines.emplace_back(40, at, 216, at);
   }
-  p.setPen(QPen(kMark, 16, Qt::SolidLine, Qt::RoundCap));
+  IconStroke marks{QColor(244, 196, 48), 16, {}};
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
-      if (kSolution[row][column] != 'X') continue;
-      const QPointF centre(kGridStart + kCell * column + kCell / 2, kGridStart + kCell * row + kCell / 2);
-      p.drawLine(centre + QPointF(-kArm, -kArm), centre + QPointF(kArm, kArm));
-      p.drawLine(centre + QPointF(kArm, -kArm), centre + QPointF(-kArm, kArm));
+      if (solution[row][column] != 'X') continue;
+      const QPoint centre(gridStart + cell * column + cell / 2, gridStart + cell * row + cell / 2);
+      marks.lines.emplace_back(centre + QPoint(-arm, -arm), centre + QPoint(arm, arm));
+      marks.lines.emplace_back(centre + QPoint(arm, -arm), centre + QPoint(-arm, arm));
     }
   }
-  p.restore();
+  icon.strokes = {grid, marks};
+  return icon;
 }
 
-std::string IconSvg() {
-  auto hex = [](const QColor& c) { return c.name().toStdString(); };
+QImage IconPixels(const IconShapes& icon, int size) {
+  QImage pixels(size, size, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::transparent);
+  QPainter p(&pixels);
+  p.scale(size / 256.0, size / 256.0);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(icon.fill);
+  p.drawRoundedRect(icon.board, icon.radius, icon.radius);
+  for (const IconStroke& stroke : icon.strokes) {
+    p.setPen(QPen(stroke.color, stroke.width, Qt::SolidLine, Qt::RoundCap));
+    for (const QLine& line : stroke.lines) p.drawLine(line);
+  }
+  p.end();
+  return pixels;
+}
+
+std::string IconSvg(const IconShapes& icon) {
+  const auto number = [](int value) { return std::to_string(value); };
+  const auto hex = [](const QColor& c) { return c.name().toStdString(); };
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
-  svg += "  <rect x=\"8\" y=\"8\" width=\"240\" height=\"240\" rx=\"44\" fill=\"" + hex(kBoard) + "\"/>\n";
-  svg += "  <g stroke=\"" + hex(kLines) + "\" stroke-width=\"8\" stroke-linecap=\"round\">\n";
-  for (int i = 1; i <= 2; ++i) {
-    const int at = static_cast<int>(kGridStart + kCell * i);
-    svg += "    <line x1=\"" + std::to_string(at) + "\" y1=\"40\" x2=\"" + std::to_string(at) + "\" y2=\"216\"/>\n";
-    svg += "    <line x1=\"40\" y1=\"" + std::to_string(at) + "\" x2=\"216\" y2=\"" + std::to_string(at) + "\"/>\n";
-  }
-  svg += "  </g>\n  <g stroke=\"" + hex(kMark) + "\" stroke-width=\"16\" stroke-linecap=\"round\">\n";
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      if (kSolution[row][column] != 'X') continue;
-      const int x = static_cast<int>(kGridStart + kCell * column + kCell / 2);
-      const int y = static_cast<int>(kGridStart + kCell * row + kCell / 2);
-      const int arm = static_cast<int>(kArm);
-      auto line = [&](int x1, int y1, int x2, int y2) {
-        svg += "    <line x1=\"" + std::to_string(x1) + "\" y1=\"" + std::to_string(y1) + "\" x2=\"" +
-               std::to_string(x2) + "\" y2=\"" + std::to_string(y2) + "\"/>\n";
-      };
-      line(x - arm, y - arm, x + arm, y + arm);
-      line(x + arm, y - arm, x - arm, y + arm);
+  svg += "  <rect x=\"" + number(icon.board.x()) + "\" y=\"" + number(icon.board.y()) + "\" width=\"" +
+         number(icon.board.width()) + "\" height=\"" + number(icon.board.height()) + "\" rx=\"" + number(icon.radius) +
+         "\" fill=\"" + hex(icon.fill) + "\"/>\n";
+  for (const IconStroke& stroke : icon.strokes) {
+    svg += "  <g stroke=\"" + hex(stroke.color) + "\" stroke-width=\"" + number(stroke.width) +
+           "\" stroke-linecap=\"round\">\n";
+    for (const QLine& line : stroke.lines) {
+      svg += "    <line x1=\"" + number(line.x1()) + "\" y1=\"" + number(line.y1()) + "\" x2=\"" + number(line.x2()) +
+             "\" y2=\"" + number(line.y2()) + "\"/>\n";
     }
+    svg += "  </g>\n";
   }
-  svg += "  </g>\n</svg>\n";
+  svg += "</svg>\n";
   return svg;
 }
 
-bool WriteText(const std::string& text, const std::string& path) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  return std::fclose(out) == 0 && written;
-}
-
-bool WriteIconPng(int size, const std::string& path) {
-  QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
-  icon.fill(Qt::transparent);
-  QPainter p(&icon);
-  DrawIcon(p, size);
-  p.end();
-  return icon.save(QString::fromStdString(path), "PNG");
-}
-
-bool WriteJpeg(const QImage& picture, const std::string& path) {
+// The picture as a baseline JFIF file.
+QByteArray EncodeJpeg(const QImage& picture) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;  // NOLINT(google-runtime-int): libjpeg's own type
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
   jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, out);
+  jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(rgb.width());
   info.image_height = static_cast<JDIMENSION>(rgb.height());
   info.input_components = 3;
@@ -196,23 +201,90 @@ bool WriteJpeg(const QImage& picture, const std::string& path) {
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
-  return std::fclose(out) == 0;
+  QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+  std::free(buffer);
+  return bytes;
+}
+
+bool WriteBytes(const QByteArray& bytes, const std::string& path) {
+  QFile out(QString::fromStdString(path));
+  return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+// Another FreeType, font release or libjpeg moves edge pixels a little, here and there; a changed drawing
+// changes a patch of them a lot ("10 POINTS" drawn as "20 POINTS" makes one patch differ by 10). So the
+// pictures are compared patch by patch: the mean difference of the channels in each 16 x 16 patch, on a
+// scale of 0 to 255, and the largest of those.
+double LargestPatchDifference(const QImage& committed, const QImage& drawn) {
+  if (committed.size() != drawn.size()) return 255;
+  const QImage a = committed.convertToFormat(QImage::Format_ARGB32);
+  const QImage b = drawn.convertToFormat(QImage::Format_ARGB32);
+  constexpr int kPatch = 16;
+  double largest = 0;
+  for (int top = 0; top < a.height(); top += kPatch) {
+    for (int left = 0; left < a.width(); left += kPatch) {
+      long sum = 0;
+      int count = 0;
+      for (int y = top; y < std::min(top + kPatch, a.height()); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = left; x < std::min(left + kPatch, a.width()); ++x, count += 4) {
+          for (const int shift : {0, 8, 16, 24}) {
+            sum += std::abs(static_cast<int>((rowA[x] >> shift) & 0xFF) - static_cast<int>((rowB[x] >> shift) & 0xFF));
+          }
+        }
+      }
+      largest = std::max(largest, static_cast<double>(sum) / count);
+    }
+  }
+  return largest;
+}
+
+bool Matches(const std::string& path, const QImage& drawn) {
+  constexpr double kTolerance = 4.0;
+  const double difference = LargestPatchDifference(QImage(QString::fromStdString(path)), drawn);
+  const bool matches = difference <= kTolerance;
+  std::printf("%s %s: largest difference of a patch %.2f of at most %.0f\n", matches ? "ok" : "DIFFERS", path.c_str(),
+              difference, kTolerance);
+  return matches;
+}
+
+bool CommittedAssetsMatch(const std::string& directory) {
+  const IconShapes icon = Icon();
+  // The picture goes through the same compression, so that only differences of drawing count.
+  bool matches = Matches(directory + "/puzzle.jpg", QImage::fromData(EncodeJpeg(DrawPuzzleCard()), "JPEG"));
+  for (int size : kIconSizes) {
+    matches = Matches(directory + "/icons/kelbast-" + std::to_string(size) + ".png", IconPixels(icon, size)) && matches;
+  }
+  // The SVG is text that depends on nothing installed: it must be the same to the byte.
+  const std::string svgPath = directory + "/icons/kelbast.svg";
+  QFile svg(QString::fromStdString(svgPath));
+  const bool svgMatches = svg.open(QIODevice::ReadOnly) && svg.readAll().toStdString() == IconSvg(icon);
+  std::printf("%s %s\n", svgMatches ? "ok" : "DIFFERS", svgPath.c_str());
+  return matches && svgMatches;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: kelbast-make-assets OUTPUT-DIRECTORY\n", stderr);
+  const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+  if (argc != 2 && !check) {
+    std::fputs(
+        "usage: kelbast-make-assets [--check] DIRECTORY\n"
+        "Draws the picture and icons into DIRECTORY, or with --check compares those there with them.\n",
+        stderr);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  const std::string directory = argv[1];
-  bool written = WriteJpeg(DrawPuzzleCard(), directory + "/puzzle.jpg");
-  written = WriteText(IconSvg(), directory + "/icons/kelbast.svg") && written;
-  for (int size : {48, 128, 256}) {
-    written = WriteIconPng(size, directory + "/icons/kelbast-" + std::to_string(size) + ".png") && written;
+  const std::string directory = argv[argc - 1];
+  if (check) return CommittedAssetsMatch(directory) ? 0 : 1;
+  const IconShapes icon = Icon();
+  bool written = WriteBytes(EncodeJpeg(DrawPuzzleCard()), directory + "/puzzle.jpg");
+  written = WriteBytes(QByteArray::fromStdString(IconSvg(icon)), directory + "/icons/kelbast.svg") && written;
+  for (int size : kIconSizes) {
+    const std::string path = directory + "/icons/kelbast-" + std::to_string(size) + ".png";
+    written = IconPixels(icon, size).save(QString::fromStdString(path), "PNG") && written;
   }
   if (!written) {
     std::fprintf(stderr, "cannot write the assets into %s\n", directory.c_str());
