@@ -5,8 +5,8 @@
 set -euo pipefail
 kelbast=$1 fixture=$2 seed=${3:-20261222}
 here=$(dirname "$0")
-# shellcheck source=tests/xsession.sh
-source "$here/xsession.sh"
+# shellcheck source=../script/lib/xsession.sh
+source "$here/../script/lib/xsession.sh"
 start_x_session
 start_accessibility_bus
 sed -n '1,/^$/p' "$fixture" | sed '$d' >"$work/tested.txt"

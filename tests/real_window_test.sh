@@ -6,7 +6,8 @@ set -euo pipefail
 kelbast=$1 screenshot=$2 out=$3
 mkdir -p "$out"
 tests=$(dirname "$0")
-source "$tests/xsession.sh"
+# shellcheck source=../script/lib/xsession.sh
+source "$tests/../script/lib/xsession.sh"
 start_x_session
 start_accessibility_bus
 
@@ -35,7 +36,7 @@ run() {
   window=$(find_window) || fail "$name: no window called Kelbast: $(cat "$work/$name.log")"
   sleep 0.5
   read -r x y w h < <(client_geometry "$window")
-  [ "$w" = "$width" ] && [ "$h" = "$height" ] || fail "$name: client area ${w}x$h, expected ${width}x$height"
+  if [ "$w" != "$width" ] || [ "$h" != "$height" ]; then fail "$name: client area ${w}x$h, expected ${width}x$height"; fi
 
   scale() { echo $(( ($1 * num * 2 + den) / (den * 2) )); }
   # Where the controls are, as the program tells a screen reader. Qt gives extents in its own pixels,
@@ -50,7 +51,8 @@ run() {
   credit=$("$tests/a11y.py" --pid "$pid" dump | awk -F'\t' '$1 ~ /link$/ {print $3; exit}' | to_screen)
   # The design's own numbers, scaled, are the oracle for where they should be.
   expect_at() {
-    local what=$1 got=$2 want="$((x + $(scale $3))) $((y + $(scale $4))) $(scale $5) $(scale $6)"
+    local what=$1 got=$2 want
+    want="$((x + $(scale "$3"))) $((y + $(scale "$4"))) $(scale "$5") $(scale "$6")"
     awk -v want="$want" '{ split(want, w, " "); for (i = 1; i <= 4; i++) if ($i - w[i] > 1 || w[i] - $i > 1) exit 1 }' \
       <<<"$got" || fail "$name: $what at $got, expected $want"
   }

@@ -6,8 +6,8 @@ set -euo pipefail
 kelbast=$1 screenshot=$2 out=$3 picture=$4 fixture=$5
 here=$(dirname "$0")
 mkdir -p "$out"
-# shellcheck source=tests/xsession.sh
-source "$here/xsession.sh"
+# shellcheck source=../script/lib/xsession.sh
+source "$here/../script/lib/xsession.sh"
 KELBAST_TEST_SCREEN=1920x1080 start_x_session
 start_accessibility_bus
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING

@@ -6,11 +6,11 @@ set -euo pipefail
 kelbast=$1 out=$2 fixture=$3
 here=$(dirname "$0")
 mkdir -p "$out"
-# shellcheck source=tests/xsession.sh
-source "$here/xsession.sh"
+# shellcheck source=../script/lib/xsession.sh
+source "$here/../script/lib/xsession.sh"
 unset DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
 export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_accessibility_bus
 sed -n '1,/^$/p' "$fixture" | sed '$d' >"$work/tested.txt"
 sed -n '/^Solutions:$/,$p' "$fixture" >"$work/solutions.txt"

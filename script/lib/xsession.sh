@@ -1,4 +1,6 @@
-# Sourced by the real-window tests: a private Xvfb with a window manager, and helpers to find and close windows.
+# shellcheck shell=bash
+# Sourced by the real-window tests and scripts: a private Xvfb with a window manager, and helpers to find
+# and close windows.
 # Sourcing it makes a scratch folder, `work`, and ends every process in `pids` and removes `work` on exit.
 
 work=$(mktemp -d)
@@ -20,13 +22,13 @@ wait_for() {
 start_x_session() {
   local displayfd number
   exec {displayfd}<> <(:)
-  Xvfb -displayfd "$displayfd" -screen 0 ${KELBAST_TEST_SCREEN:-1600x1000}x24 -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$displayfd" -screen 0 "${KELBAST_TEST_SCREEN:-1600x1000}x24" -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   read -r -t 10 number <&"$displayfd" || fail "Xvfb did not start"
   export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
   export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
