@@ -83,51 +83,61 @@ copy_source() {
   )
 }
 
-# The package from two copies at different paths, with different file times, built at once under
-# different umasks. The copies carry no history, so script/package takes its time from NEWS.
-unset SOURCE_DATE_EPOCH
-copy_source "$work/one/kelbast" 022
-copy_source "$work/second/checkout/of/kelbast" 077 touch
-(umask 022 && "$work/one/kelbast/script/package" >"$work/package-one.log" 2>&1) &
-one=$!
-(umask 077 && "$work/second/checkout/of/kelbast/script/package" >"$work/package-two.log" 2>&1) &
-two=$!
-wait "$one" || fail "script/package: $(tail -n 40 "$work/package-one.log")"
-wait "$two" || fail "script/package in the second copy: $(tail -n 40 "$work/package-two.log")"
-debs=("$work"/one/kelbast/build/kelbast_*_amd64.deb)
-deb=${debs[0]}
-other="$work/second/checkout/of/kelbast/build/$(basename "$deb")"
-if ! cmp -s "$deb" "$other"; then
-  diff <(dpkg-deb -I "$deb"; dpkg-deb -c "$deb") <(dpkg-deb -I "$other"; dpkg-deb -c "$other") >&2 || true
-  fail "two builds of one source give different packages: $(sha256sum "$deb" "$other")"
-fi
+# The package is built from copies of the source, not from this tree, so the sanitized tree's run of
+# this test leaves it to the hardened one.
+programs=("$root/usr/bin/kelbast")
+if [ "$flavour" = hardened ]; then
+  # The package from two copies at different paths, with different file times, built at once under
+  # different umasks. The copies carry no history, so script/package takes its time from NEWS.
+  unset SOURCE_DATE_EPOCH
+  copy_source "$work/one/kelbast" 022
+  copy_source "$work/second/checkout/of/kelbast" 077 touch
+  (umask 022 && "$work/one/kelbast/script/package" >"$work/package-one.log" 2>&1) &
+  one=$!
+  (umask 077 && "$work/second/checkout/of/kelbast/script/package" >"$work/package-two.log" 2>&1) &
+  two=$!
+  wait "$one" || fail "script/package: $(tail -n 40 "$work/package-one.log")"
+  wait "$two" || fail "script/package in the second copy: $(tail -n 40 "$work/package-two.log")"
+  debs=("$work"/one/kelbast/build/kelbast_*_amd64.deb)
+  deb=${debs[0]}
+  other="$work/second/checkout/of/kelbast/build/$(basename "$deb")"
+  if ! cmp -s "$deb" "$other"; then
+    diff <(dpkg-deb -I "$deb"; dpkg-deb -c "$deb") <(dpkg-deb -I "$other"; dpkg-deb -c "$other") >&2 || true
+    fail "two builds of one source give different packages: $(sha256sum "$deb" "$other")"
+  fi
 
-# The package's files and what it depends on.
-lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
-grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
-unpacked="$work/unpacked"
-dpkg-deb -x "$deb" "$unpacked"
-check_tree "$unpacked" games "the package"
-check_hardening "$unpacked/usr/games/kelbast" hardened
-check_hardening "$unpacked/usr/games/kelbast-listings" hardened
-contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-grep -q '/usr/local' <<<"$contents" && fail "the package installs under /usr/local"
-grep -q '/usr/bin' <<<"$contents" && fail "the package installs into /usr/bin, not /usr/games"
-[ "$(dpkg-deb -f "$deb" Package)" = kelbast ] || fail "package name"
-depends=$(dpkg-deb -f "$deb" Depends)
-for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6 fonts-liberation2 fonts-dejavu-core xdg-utils; do
-  grep -q "\b$need\b" <<<"$depends" || fail "Depends lacks $need: $depends"
-done
-[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
+  # The package's files and what it depends on.
+  lintian --pedantic --display-info --tag-display-limit 0 --fail-on error,warning "$deb" \
+    >"$work/lintian.log" 2>"$work/lintian.err" || fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
+  lintian_tags=$(cat "$work/lintian.log")
+  unpacked="$work/unpacked"
+  dpkg-deb -x "$deb" "$unpacked"
+  check_tree "$unpacked" games "the package"
+  check_hardening "$unpacked/usr/games/kelbast" hardened
+  check_hardening "$unpacked/usr/games/kelbast-listings" hardened
+  contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+  grep -q '/usr/local' <<<"$contents" && fail "the package installs under /usr/local"
+  grep -q '/usr/bin' <<<"$contents" && fail "the package installs into /usr/bin, not /usr/games"
+  [ "$(dpkg-deb -f "$deb" Package)" = kelbast ] || fail "package name"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6 fonts-liberation2 fonts-dejavu-core xdg-utils; do
+    grep -q "\b$need\b" <<<"$depends" || fail "Depends lacks $need: $depends"
+  done
+  [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
+  programs+=("$unpacked/usr/games/kelbast")
+fi
 
 # The installed and the packaged program open their windows and close cleanly.
 start_x_session
-for program in "$root/usr/bin/kelbast" "$unpacked/usr/games/kelbast"; do
+for program in "${programs[@]}"; do
   "$program" >"$work/kelbast.log" 2>&1 &
   pid=$!
   pids+=("$pid")
   window=$(find_window) || fail "$program opened no window: $(cat "$work/kelbast.log")"
   close_and_expect_success "$window" "$pid" "$program" "$work/kelbast.log"
 done
-echo "ok: installed tree and package $(basename "$deb"), reproducible: $(sha256sum "$deb" | cut -d' ' -f1)"
-echo "lintian --pedantic --display-info: $(cat "$work/lintian.log")"
+echo "ok: installed tree"
+if [ "$flavour" = hardened ]; then
+  echo "ok: package $(basename "$deb"), the same bytes twice: $(sha256sum "$deb" | cut -d' ' -f1)"
+  echo "lintian --pedantic --display-info: ${lintian_tags:-no tags}"
+fi
