@@ -34,17 +34,33 @@ TEST(ListingsTool, PrintsBothListingsAndSucceeds) {
   EXPECT_EQ(run.out, kelbast::testing::ReadFile(kelbast::testing::ListingsFixturePath()));
 }
 
-TEST(ListingsTool, RejectsArgumentsWithUsage) {
-  for (const char* arguments : {"--help", "x y", "''"}) {
-    const ToolRun run = RunTool(std::string(arguments) + " 2>&1");
+const char* const kUsage =
+    "usage: kelbast-listings [--help]\n"
+    "Prints every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
+    "an empty line, and the boards of the solutions.\n";
+
+TEST(ListingsTool, AnswersHelpWithUsageOnStandardOutput) {
+  const ToolRun run = RunTool("--help 2>/dev/null");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, kUsage);
+  EXPECT_EQ(RunTool("--help 2>&1 >/dev/null").out, "");
+}
+
+TEST(ListingsTool, RejectsOtherArgumentsWithUsageOnStandardError) {
+  for (const char* arguments : {"--help x", "-h", "x y", "''", "--usage"}) {
+    const ToolRun run = RunTool(std::string(arguments) + " 2>&1 >/dev/null");
     EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_EQ(run.out, "usage: kelbast-listings (it takes no arguments)\n") << arguments;
+    EXPECT_EQ(run.out, kUsage) << arguments;
   }
 }
 
-TEST(ListingsTool, FailsWhenOutputCannotBeWritten) {
-  const ToolRun run = RunTool(">/dev/full 2>/dev/null");
-  EXPECT_EQ(run.status, 1);
+TEST(ListingsTool, NamesTheWriteErrorWhenOutputCannotBeWritten) {
+  const ToolRun full = RunTool("2>&1 >/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "kelbast-listings: write error: No space left on device\n");
+  const ToolRun help = RunTool("--help 2>&1 >/dev/full");
+  EXPECT_EQ(help.status, 1);
+  EXPECT_EQ(help.out, full.out);
 }
 
 }  // namespace
