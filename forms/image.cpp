@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include "forms/jpeg_decoder.h"
+
 namespace forms {
 namespace {
 
@@ -38,14 +40,9 @@ void TImage::ShowPicture(const TJPEGImage& picture, QSize displaySize, bool auto
 }
 
 void TImage::RenderScaled() {
-  scaled_ = QImage();
-  if (picture_.Empty() || displaySize_.isEmpty()) return;
   const qreal ratio = devicePixelRatioF();
-  const QSize devicePixels = (QSizeF(displaySize_) * ratio).toSize();
-  scaled_ = devicePixels == picture_.Image().size()
-                ? picture_.Image()
-                : picture_.Image().scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  scaled_.setDevicePixelRatio(ratio);
+  scaled_ = ScaledPicture(picture_.Image(), (QSizeF(displaySize_) * ratio).toSize());
+  if (!scaled_.isNull()) scaled_.setDevicePixelRatio(ratio);
 }
 
 void TImage::resizeEvent(QResizeEvent* event) {

@@ -8,16 +8,7 @@
 namespace forms {
 
 bool TJPEGImage::LoadFromData(const QByteArray& data) {
-  const DecodedPicture decoded =
-      DecodeJpeg(reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size()));
-  if (decoded.empty()) {
-    image_ = QImage();
-    return false;
-  }
-  // Held in the format windows are drawn in, so that painting it never converts it.
-  image_ =
-      QImage(decoded.rgb.data(), decoded.width, decoded.height, qsizetype{decoded.width} * 3, QImage::Format_RGB888)
-          .convertToFormat(QImage::Format_RGB32);
+  image_ = DecodePicture(data);
   return !image_.isNull();
 }
 

@@ -1,79 +1,136 @@
-// Checks the picture decoder on the window's own picture and on damaged copies of it.
+// Checks the picture decoder on the window's own picture, on samples of every kind, and on damaged copies.
 #include "forms/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
+
 #include "tests/fixture.h"
+#include "tools/sample_pictures.h"
 
 namespace forms {
 namespace {
 
-std::vector<std::uint8_t> Picture() {
+using kelbast::samples::Encode;
+using kelbast::samples::Encoding;
+using kelbast::samples::Layout;
+
+QByteArray WindowPicture() {
   const std::string bytes = kelbast::testing::ReadFile(KELBAST_PICTURE);
-  return {bytes.begin(), bytes.end()};
+  return {bytes.data(), static_cast<qsizetype>(bytes.size())};
 }
 
-DecodedPicture Decode(const std::vector<std::uint8_t>& bytes) { return DecodeJpeg(bytes.data(), bytes.size()); }
-
-// Offset just past the first marker with the given code (0xC0 start of frame, 0xDA start of scan).
-std::size_t After(const std::vector<std::uint8_t>& bytes, std::uint8_t marker) {
-  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && bytes[i + 1] == marker) return i + 2;
+// The reference: libjpeg's plain RGB output, read row by row, as Qt would show it.
+QImage ReferenceDecode(const QByteArray& bytes) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
+    jpeg_read_scanlines(&info, &row, 1);
   }
-  return bytes.size();
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return image.convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(DecodeJpeg, DecodesTheWindowsPicture) {
-  const DecodedPicture picture = Decode(Picture());
-  ASSERT_FALSE(picture.empty());
-  EXPECT_EQ(picture.width, 391);
-  EXPECT_EQ(picture.height, 319);
-  EXPECT_EQ(picture.rgb.size(), 391u * 319u * 3u);
+TEST(DecodePicture, DecodesTheWindowsPictureIntoScreenPixelsExactlyAsPlainRgb) {
+  const QByteArray bytes = WindowPicture();
+  const QImage picture = DecodePicture(bytes);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), QSize(391, 319));
+  EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+  EXPECT_EQ(picture, ReferenceDecode(bytes));
+  // Every pixel opaque: the spare byte of the 32-bit format is 0xff.
+  for (int y = 0; y < picture.height(); y += 29) {
+    for (int x = 0; x < picture.width(); x += 17) ASSERT_EQ(qAlpha(picture.pixel(x, y)), 255) << x << "," << y;
+  }
 }
 
-TEST(DecodeJpeg, DamagedDataGivesAnEmptyPicture) {
-  const std::vector<std::uint8_t> good = Picture();
-  const std::size_t frame = After(good, 0xC0);
-  const std::size_t scan = After(good, 0xDA);
-  ASSERT_LT(frame, scan);
+TEST(DecodePicture, DecodesEverySequentialKindAndRefusesProgressive) {
+  for (const auto& sample : kelbast::samples::ValidSamples()) {
+    const QImage picture = DecodePicture(sample.bytes);
+    if (sample.encoding.layout == Layout::Progressive) {
+      EXPECT_TRUE(picture.isNull()) << sample.name;
+      continue;
+    }
+    ASSERT_FALSE(picture.isNull()) << sample.name;
+    EXPECT_EQ(picture.size(), QSize(sample.encoding.width, sample.encoding.height)) << sample.name;
+    EXPECT_EQ(picture, ReferenceDecode(sample.bytes)) << sample.name;
+  }
+}
 
+TEST(DecodePicture, DamagedDataGivesANullPicture) {
+  for (const auto& copy : kelbast::samples::DamagedCopies(WindowPicture())) {
+    EXPECT_TRUE(DecodePicture(copy.bytes).isNull()) << copy.name;
+  }
+}
+
+TEST(DecodePicture, RefusesPicturesBeyondEachBound) {
+  const PictureBounds window;
+  constexpr std::size_t kHalfMegapixelBytes = std::size_t{1024} * 512 * 4;
   struct Case {
     const char* what;
-    std::vector<std::uint8_t> bytes;
+    bool decoded;
+    Encoding encoding;
+    PictureBounds bounds;
   };
-  std::vector<Case> cases;
-  cases.push_back({"empty", {}});
-  cases.push_back({"one byte", {0xFF}});
-  cases.push_back({"start marker only", {0xFF, 0xD8}});
-  cases.push_back({"not a JPEG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}});
-  cases.push_back({"cut in the header", {good.begin(), good.begin() + static_cast<long>(frame)}});
-  cases.push_back(
-      {"cut in the middle of the scan", {good.begin(), good.begin() + static_cast<long>((scan + good.size()) / 2)}});
-  cases.push_back({"end marker missing", {good.begin(), good.end() - 2}});
-  auto garbled = good;
-  for (std::size_t i = scan + 40; i < scan + 400 && i < garbled.size(); i += 7) garbled[i] = 0xFF;
-  cases.push_back({"markers strewn through the scan", garbled});
-  auto huge = good;
-  // The frame header: length (2), precision (1), height (2), width (2).
-  huge[frame + 3] = 0xFF, huge[frame + 4] = 0xF0, huge[frame + 5] = 0xFF, huge[frame + 6] = 0xF0;
-  cases.push_back({"65520 x 65520 claimed", huge});
-  auto zero = good;
-  zero[frame + 3] = 0, zero[frame + 4] = 0;
-  cases.push_back({"zero height", zero});
-  auto components = good;
-  components[frame + 7] = 2;  // two components where the frame describes three
-  cases.push_back({"component count wrong", components});
-
+  const Case cases[] = {
+      {"a side at the bound", true, {.width = 8192, .height = 8, .quality = 10}, window},
+      {"a side past the bound", false, {.width = 8, .height = 8193, .quality = 10}, window},
+      {"pixels at the bound",
+       true,
+       {.width = 1024, .height = 512, .quality = 10},
+       {.maxPixelBytes = kHalfMegapixelBytes}},
+      {"pixels past the bound",
+       false,
+       {.width = 1024, .height = 513, .quality = 10},
+       {.maxPixelBytes = kHalfMegapixelBytes}},
+      // Kept whole as 3 x 512 x 512 coefficients of 2 bytes before the first row comes out: 1.5 MiB.
+      {"separate scans within the decoder's memory",
+       true,
+       {.width = 512, .height = 512, .lumaH = 1, .lumaV = 1, .layout = Layout::PerComponent, .quality = 10},
+       {.maxDecoderMemory = 2L << 20}},
+      {"separate scans past the decoder's memory",
+       false,
+       {.width = 512, .height = 512, .lumaH = 1, .lumaV = 1, .layout = Layout::PerComponent, .quality = 10},
+       {.maxDecoderMemory = 1L << 20}},
+      {"one scan needs no whole-picture buffer",
+       true,
+       {.width = 512, .height = 512, .lumaH = 1, .lumaV = 1, .quality = 10},
+       {.maxDecoderMemory = 1L << 20}},
+  };
   for (const Case& c : cases) {
-    const DecodedPicture picture = Decode(c.bytes);
-    EXPECT_TRUE(picture.empty()) << c.what;
-    EXPECT_EQ(picture.width, 0) << c.what;
-    EXPECT_EQ(picture.height, 0) << c.what;
+    EXPECT_EQ(!DecodePicture(Encode(c.encoding), c.bounds).isNull(), c.decoded) << c.what;
   }
-  EXPECT_TRUE(DecodeJpeg(nullptr, 10).empty());
+  // The window's own bounds hold a 2048 x 2048 picture in separate scans.
+  EXPECT_FALSE(
+      DecodePicture(
+          Encode(
+              {.width = 2048, .height = 2048, .lumaH = 1, .lumaV = 1, .layout = Layout::PerComponent, .quality = 10}))
+          .isNull());
+}
+
+TEST(ScaledPicture, KeepsAMatchingSizeAndScalesOthers) {
+  const QImage picture = DecodePicture(WindowPicture());
+  EXPECT_EQ(ScaledPicture(picture, picture.size()).cacheKey(), picture.cacheKey());
+  const QImage scaled = ScaledPicture(picture, QSize(489, 399));
+  EXPECT_EQ(scaled.size(), QSize(489, 399));
+  EXPECT_EQ(scaled.format(), QImage::Format_RGB32);
+  EXPECT_TRUE(ScaledPicture(QImage(), QSize(10, 10)).isNull());
+  EXPECT_TRUE(ScaledPicture(picture, QSize(0, 10)).isNull());
 }
 
 }  // namespace

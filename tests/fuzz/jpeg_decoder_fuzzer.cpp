@@ -1,14 +1,30 @@
-// libFuzzer target: any bytes at all go through the picture decoder, which must come back every time.
+// libFuzzer target: any bytes at all go the window's way, decoding then scaling, and must come back every time.
+#include <QByteArray>
+#include <QImage>
+
 #include <cstddef>
 #include <cstdint>
 
 #include "forms/jpeg_decoder.h"
 
+namespace {
+
+// The window's picture drawn at 120 ppi: its design size times 1.25.
+constexpr QSize kShownSize(489, 399);
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const forms::DecodedPicture picture = forms::DecodeJpeg(data, size);
-  // A picture that came back is whole: its pixels match its size.
-  if (!picture.empty() && picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) {
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const QImage picture = forms::DecodePicture(bytes);
+  if (picture.isNull()) return 0;
+  // A picture that came back is whole and within the bounds.
+  const forms::PictureBounds bounds;
+  if (picture.format() != QImage::Format_RGB32 || picture.width() > bounds.maxSide ||
+      picture.height() > bounds.maxSide || static_cast<std::size_t>(picture.sizeInBytes()) > bounds.maxPixelBytes) {
     __builtin_trap();
   }
+  const QImage shown = forms::ScaledPicture(picture, kShownSize);
+  if (shown.size() != kShownSize) __builtin_trap();
   return 0;
 }
