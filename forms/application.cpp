@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 
+#include "forms/platform_check.h"
 #include "forms/screen_scale.h"
 
 #if defined(__GLIBC__)
@@ -44,7 +45,10 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QApplication::setApplicationVersion(QString::fromLatin1(info.version));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
   ToolkitScaling scaling;
-  qt_ = std::make_unique<QApplication>(argumentCount, arguments);
+  {
+    const PlatformStartGuard guard(info.name);
+    qt_ = std::make_unique<QApplication>(argumentCount, arguments);
+  }
   scaling.Restore();
 }
 
