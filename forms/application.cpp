@@ -8,6 +8,7 @@
 
 #include "forms/platform_check.h"
 #include "forms/screen_scale.h"
+#include "forms/session_bus_check.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -46,7 +47,8 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
   ToolkitScaling scaling;
   {
-    const PlatformStartGuard guard(info.name);
+    const PlatformStartGuard platform(info.name);
+    const SessionBusGuard bus;
     qt_ = std::make_unique<QApplication>(argumentCount, arguments);
   }
   scaling.Restore();

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb beside a session bus that takes connections and never answers:
+# the window still appears within a few seconds, the credit line still opens, and the opener gets the
+# session bus address unchanged.
+# Usage: silent_bus_test.sh KELBAST
+set -euo pipefail
+kelbast=$1
+# shellcheck source=../script/lib/xsession.sh
+source "$(dirname "$0")/../script/lib/xsession.sh"
+start_x_session
+
+# The silent bus: it accepts every connection and reads nothing.
+/usr/bin/python3 - "$work/silent-bus" <<'PY' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(sys.argv[1])
+server.listen(16)
+held = []
+while True:
+    held.append(server.accept()[0])
+PY
+pids+=($!)
+wait_for test -S "$work/silent-bus" || fail "the silent bus did not start"
+address="unix:path=$work/silent-bus"
+
+mkdir "$work/opener"
+cat >"$work/opener/xdg-open" <<OPENER
+#!/bin/sh
+printf '%s\n' "\$1" "\$DBUS_SESSION_BUS_ADDRESS" >"$work/opened"
+OPENER
+chmod +x "$work/opener/xdg-open"
+
+started=$(date +%s%N)
+DBUS_SESSION_BUS_ADDRESS=$address PATH="$work/opener:$PATH" "$kelbast" >"$work/kelbast.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+window=$(find_window) || fail "no window within ten seconds: $(cat "$work/kelbast.log")"
+shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
+[ "$shown_ms" -lt 5000 ] || fail "the window took $shown_ms ms to appear"
+
+# The credit line runs along the bottom of the client area.
+sleep 0.5
+read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                                                 /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+xdotool mousemove --sync $((x + w / 2)) $((y + h - 8)) click 1
+wait_for test -s "$work/opened" || fail "the credit line opened nothing: $(cat "$work/kelbast.log")"
+{ read -r opened; read -r inherited; } <"$work/opened"
+[ "$opened" = "$KELBAST_HOME_URL" ] || fail "the opener got $opened"
+[ "$inherited" = "$address" ] || fail "the opener got the session bus address '$inherited', not '$address'"
+
+close_and_expect_success "$window" "$pid" "beside a silent bus" "$work/kelbast.log"
+echo "silent bus: window after $shown_ms ms, opener got the bus address unchanged"
