@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/run_program.h"
+#include "tests/scratch_directory.h"
 
 namespace forms {
 namespace {
@@ -62,12 +60,7 @@ TEST(NoPlatformCanStart, OnlyWhereNothingCouldConnect) {
 
 class NoDisplay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelbast-runtime-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    runtimeDir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(runtimeDir); }
+  void SetUp() override { ASSERT_FALSE(runtimeDir.empty()); }
 
   // A session bus address that leads nowhere, so that no test starts a bus of its own.
   std::vector<std::string> Environment(std::vector<std::string> variables) const {
@@ -76,7 +69,8 @@ class NoDisplay : public ::testing::Test {
     return variables;
   }
 
-  std::string runtimeDir;
+  kelbast::testing::ScratchDirectory scratch;
+  const std::string& runtimeDir = scratch.Path();
 };
 
 TEST_F(NoDisplay, OneLineNamingTheCauseAndStatusOne) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/scratch_directory.h"
+
 namespace forms {
 namespace {
 
@@ -56,14 +58,10 @@ class Listener {
 
 class ProbeSessionBusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelbast-bus-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory); }
+  void SetUp() override { ASSERT_FALSE(directory.empty()); }
 
-  std::string directory;
+  kelbast::testing::ScratchDirectory scratch;
+  const std::string& directory = scratch.Path();
 };
 
 TEST_F(ProbeSessionBusTest, ABusThatAnswersIsLeftAlone) {
