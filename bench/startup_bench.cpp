@@ -1,5 +1,6 @@
 // Starts a program under X and measures the time to its window's first drawn frame and its peak
 // resident memory, paired run by run with a minimal Qt window. Needs DISPLAY (script/bench-startup).
+// Usage: kelbast-startup-bench RUNS PROGRAM [ARGUMENT...] -- MINIMAL-PROGRAM [ARGUMENT...]
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,7 +46,10 @@ void RequestClose(xcb_connection_t* x, xcb_window_t window) {
   xcb_flush(x);
 }
 
-bool RunOnce(const char* program, Measure& measure) {
+using Command = std::vector<char*>;  // the program and its arguments, ending in a null pointer
+
+bool RunOnce(const Command& command, Measure& measure) {
+  const char* program = command.front();
   xcb_connection_t* x = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(x)) {
     std::fprintf(stderr, "cannot connect to the X server %s (%d)\n", std::getenv("DISPLAY"),
@@ -65,8 +69,7 @@ bool RunOnce(const char* program, Measure& measure) {
 
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  char* argv[] = {const_cast<char*>(program), nullptr};
-  if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+  if (posix_spawn(&pid, program, nullptr, nullptr, command.data(), environ) != 0) {
     std::fprintf(stderr, "cannot start %s\n", program);
     return false;
   }
@@ -107,40 +110,62 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The median, the middle half (quartiles) and the whole range of a set of ratios.
+void PrintSpread(const char* what, std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  const std::vector<double> lower(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n / 2));
+  const std::vector<double> upper(values.begin() + static_cast<std::ptrdiff_t>((n + 1) / 2), values.end());
+  std::printf("%-12s median %.3f, middle half %.3f-%.3f, range %.3f-%.3f\n", what, Median(values),
+              lower.empty() ? values.front() : Median(lower), upper.empty() ? values.back() : Median(upper),
+              values.front(), values.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fputs("usage: kelbast-startup-bench PROGRAM MINIMAL-PROGRAM [RUNS]\n", stderr);
+  Command program, minimal;
+  Command* filling = &program;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0 && filling == &program) {
+      filling = &minimal;
+    } else {
+      filling->push_back(argv[i]);
+    }
+  }
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 0;
+  if (runs < 1 || program.empty() || minimal.empty()) {
+    std::fputs("usage: kelbast-startup-bench RUNS PROGRAM [ARGUMENT...] -- MINIMAL-PROGRAM [ARGUMENT...]\n", stderr);
     return 2;
   }
-  const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 11;
+  program.push_back(nullptr);
+  minimal.push_back(nullptr);
   std::vector<double> timeRatios, memoryRatios, times, minimalTimes, peaks, minimalPeaks;
   Measure warm;
-  RunOnce(argv[1], warm);  // fills the system's caches, so that the first pair is not the odd one out
-  RunOnce(argv[2], warm);
+  RunOnce(program, warm);  // fills the system's caches, so that the first pair is not the odd one out
+  RunOnce(minimal, warm);
   std::printf("%4s %12s %12s %12s %12s\n", "run", "frame ms", "minimal ms", "peak KiB", "minimal KiB");
   for (int run = 1; run <= runs; ++run) {
-    Measure program, minimal;
+    Measure measured, floor;
     // Alternate which goes first, so that neither always starts on a quieter machine.
     const bool programFirst = run % 2 == 1;
-    if (!RunOnce(programFirst ? argv[1] : argv[2], programFirst ? program : minimal) ||
-        !RunOnce(programFirst ? argv[2] : argv[1], programFirst ? minimal : program)) {
+    if (!RunOnce(programFirst ? program : minimal, programFirst ? measured : floor) ||
+        !RunOnce(programFirst ? minimal : program, programFirst ? floor : measured)) {
       std::fprintf(stderr, "run %d failed\n", run);
       return 1;
     }
-    std::printf("%4d %12.1f %12.1f %12ld %12ld\n", run, program.milliseconds, minimal.milliseconds, program.peakKiB,
-                minimal.peakKiB);
-    times.push_back(program.milliseconds);
-    minimalTimes.push_back(minimal.milliseconds);
-    peaks.push_back(static_cast<double>(program.peakKiB));
-    minimalPeaks.push_back(static_cast<double>(minimal.peakKiB));
-    timeRatios.push_back(program.milliseconds / minimal.milliseconds);
-    memoryRatios.push_back(static_cast<double>(program.peakKiB) / static_cast<double>(minimal.peakKiB));
+    std::printf("%4d %12.1f %12.1f %12ld %12ld\n", run, measured.milliseconds, floor.milliseconds, measured.peakKiB,
+                floor.peakKiB);
+    times.push_back(measured.milliseconds);
+    minimalTimes.push_back(floor.milliseconds);
+    peaks.push_back(static_cast<double>(measured.peakKiB));
+    minimalPeaks.push_back(static_cast<double>(floor.peakKiB));
+    timeRatios.push_back(measured.milliseconds / floor.milliseconds);
+    memoryRatios.push_back(static_cast<double>(measured.peakKiB) / static_cast<double>(floor.peakKiB));
   }
-  std::printf("median: first frame %.1f ms against %.1f ms, peak memory %.0f KiB against %.0f KiB\n", Median(times),
-              Median(minimalTimes), Median(peaks), Median(minimalPeaks));
-  std::printf("ratio (median of the pairs): start-up %.3f, peak memory %.3f\n", Median(timeRatios),
-              Median(memoryRatios));
+  std::printf("%d pairs; median first frame %.1f ms against %.1f ms, peak memory %.0f KiB against %.0f KiB\n", runs,
+              Median(times), Median(minimalTimes), Median(peaks), Median(minimalPeaks));
+  PrintSpread("start-up", timeRatios);
+  PrintSpread("peak memory", memoryRatios);
   return 0;
 }

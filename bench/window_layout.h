@@ -1,0 +1,61 @@
+// Kelbast's window laid out on one screen from its definition, for the benchmarks' plain window and clicks.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "forms/definition.h"
+#include "forms/scaling.h"
+
+namespace bench {
+
+// Design pixels to screen pixels, as Kelbast measured that screen (kelbast-bench-scaling prints it).
+struct Factor {
+  int numerator = 1;
+  int denominator = 1;
+
+  int Scale(int design) const { return forms::MulDiv(design, numerator, denominator); }
+};
+
+// A rectangle in screen pixels, relative to the window's client area.
+struct Box {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+inline const forms::ControlDefinition& Control(const forms::FormDefinition& form, std::string_view name) {
+  for (const forms::ControlDefinition& control : form.controls) {
+    if (control.name == name) return control;
+  }
+  std::fprintf(stderr, "the window has no control called %.*s\n", static_cast<int>(name.size()), name.data());
+  std::exit(2);
+}
+
+// Where a control lies in the client area. The window's own controls follow their alignment (bottom ones
+// along the lower edge, the client-aligned one over the rest); the others sit where they were designed,
+// inside a parent that starts at the client area's corner.
+inline Box Place(const forms::FormDefinition& form, const Factor& factor, std::string_view name) {
+  const forms::ControlDefinition& control = Control(form, name);
+  const int width = factor.Scale(form.clientWidth);
+  const int height = factor.Scale(form.clientHeight);
+  int bottom = 0;
+  for (const forms::ControlDefinition& other : form.controls) {
+    if (other.parent == form.name && other.align == forms::Align::Bottom) bottom += factor.Scale(other.height);
+  }
+  if (control.align == forms::Align::Bottom)
+    return {0, height - factor.Scale(control.height), width, factor.Scale(control.height)};
+  if (control.align == forms::Align::Client) return {0, 0, width, height - bottom};
+  Box box{factor.Scale(control.left), factor.Scale(control.top), factor.Scale(control.width),
+          factor.Scale(control.height)};
+  if (control.parent != form.name) {
+    const Box parent = Place(form, factor, control.parent);
+    box.x += parent.x;
+    box.y += parent.y;
+  }
+  return box;
+}
+
+}  // namespace bench
