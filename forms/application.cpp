@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "forms/platform_check.h"
 #include "forms/screen_scale.h"
@@ -61,7 +63,12 @@ void TApplication::Initialize() {
   QAccessible::installFactory(&TControl::AccessibleFactory);
   QIcon embedded;
   const QDir icons(QString::fromLatin1(info_.iconDirectory), QStringLiteral("*.png"));
-  for (const QString& file : icons.entryList()) embedded.addFile(icons.filePath(file));
+  for (const QString& file : icons.entryList()) {
+    // Read as the PNGs they are: finding out the format would load every installed image plugin to ask it.
+    QImageReader reader(icons.filePath(file), QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    embedded.addPixmap(QPixmap::fromImage(reader.read()));
+  }
   // The embedded icon is the installed one; looking it up in the icon theme would only cost start-up time.
   QApplication::setWindowIcon(embedded);
 }
