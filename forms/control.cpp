@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "forms/font_family.h"
+
 namespace forms {
 
 void TControl::Load(const ControlDefinition& definition, const ScreenMetrics& metrics) {
@@ -75,7 +77,9 @@ QColor ColorOf(Color color, const QPalette& palette) {
 }
 
 void ApplyFont(QWidget* widget, const FontDefinition& definition, const ScreenMetrics& metrics) {
-  QFont font(QString::fromStdString(definition.name));
+  const QString named = QString::fromStdString(definition.name);
+  const QString installed = InstalledFamily(named);
+  QFont font(installed.isEmpty() ? named : installed);
   const qreal pixels = metrics.FontPixels(definition.height);
   if (pixels == qRound(pixels)) {
     font.setPixelSize(qRound(pixels));

@@ -17,6 +17,7 @@
 #include "forms/panel.h"
 #include "forms/static_text.h"
 
+#include "forms/font_family.h"
 #include "forms/placement.h"
 #include "forms/screen_scale.h"
 
@@ -69,12 +70,15 @@ int TextHeight(const std::string& family, int pixelSize) {
 }  // namespace
 
 ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen) {
-  // Resolving the font itself tells whether another family stands in for it, without listing every family.
-  // It is asked at the design height, the first size the rule measures, so that no extra size is loaded.
-  const QString family = QString::fromStdString(definition.font.name);
-  const QFontInfo resolved(MeasuredFont(family, definition.font.height));
-  const bool substituted = resolved.family().compare(family, Qt::CaseInsensitive) != 0;
-  const BaseFont base{definition.font.name, definition.font.height, definition.textHeight, substituted};
+  const QString named = QString::fromStdString(definition.font.name);
+  QString family = InstalledFamily(named);
+  if (family.isEmpty()) {
+    // Neither it nor a stand-in is installed: resolving the font tells which family the font system draws
+    // instead. It is asked at the design height, the first size the rule then measures.
+    family = QFontInfo(MeasuredFont(named, definition.font.height)).family();
+  }
+  const bool substituted = family.compare(named, Qt::CaseInsensitive) != 0;
+  const BaseFont base{family.toStdString(), definition.font.height, definition.textHeight, substituted};
   // A scale factor the user set for Qt programs enlarges the resolution, since Qt's own scaling is off.
   return MetricsFor(screen->logicalDotsPerInch() * UserScaleFactor(), screen->devicePixelRatio(),
                     definition.pixelsPerInch, base, TextHeight);
