@@ -8,6 +8,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace forms {
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
@@ -57,6 +59,7 @@ void TMemo::EndUpdate() {
 void TMemo::Clear() {
   if (updateDepth_ > 0) {
     pending_.clear();
+    pendingCaret_.reset();
   } else {
     clear();
   }
@@ -66,6 +69,7 @@ void TMemo::Add(const std::string& line) {
   const QString text = QString::fromStdString(line);
   if (updateDepth_ > 0) {
     pending_.push_back(text);
+    pendingCaret_.reset();
     return;
   }
   if (document()->isEmpty()) {
@@ -78,18 +82,33 @@ void TMemo::Add(const std::string& line) {
 
 void TMemo::Show(const QStringList& lines) {
   setPlainText(lines.join(QLatin1Char('\n')));
-  moveCursor(QTextCursor::End);
+  const std::optional<int> caret = std::exchange(pendingCaret_, std::nullopt);
+  const bool scroll = std::exchange(pendingScroll_, false);
+  if (caret) {
+    SetSelStart(*caret);
+  } else {
+    moveCursor(QTextCursor::End);
+  }
+  if (scroll) ScrollCaret();
 }
 
 int TMemo::SelStart() const { return textCursor().selectionStart(); }
 
 void TMemo::SetSelStart(int position) {
+  if (updateDepth_ > 0) {
+    pendingCaret_ = position;
+    return;
+  }
   QTextCursor cursor = textCursor();
   cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
   setTextCursor(cursor);
 }
 
 void TMemo::ScrollCaret() {
+  if (updateDepth_ > 0) {
+    pendingScroll_ = true;
+    return;
+  }
   ensureCursorVisible();
   // At the first character the first line shows in full, not just the caret's own row.
   if (textCursor().position() == 0) verticalScrollBar()->setValue(verticalScrollBar()->minimum());

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class TMemo : public QPlainTextEdit, public TControl {
 
   // Between BeginUpdate and EndUpdate, Clear and Add collect the lines and EndUpdate shows them in one
   // change of the box; outside, each changes the box at once. Adding leaves the caret after the last line.
+  // A caret placed during an update (SetSelStart, ScrollCaret) and not followed by more lines is where
+  // EndUpdate leaves it: the box is shown with it at once, never first scrolled to its end and back.
   void BeginUpdate();
   void EndUpdate();
   void Clear();
@@ -65,6 +68,8 @@ class TMemo : public QPlainTextEdit, public TControl {
 
   int updateDepth_ = 0;
   QStringList pending_;
+  std::optional<int> pendingCaret_;  // none: after the last line
+  bool pendingScroll_ = false;
 };
 
 }  // namespace forms

@@ -40,10 +40,12 @@ void TForm1::SearchBtnClick(QObject*) {
   const ListingPair listings = SearchArrangements();
   for (std::size_t i = 1; i < listings.tested.size(); ++i) Memo1->Add(listings.tested[i]);
   for (std::size_t i = 1; i < listings.solutions.size(); ++i) Memo2->Add(listings.solutions[i]);
-  Memo1->EndUpdate();
-  Memo2->EndUpdate();
+  // Placed before the box is shown, so that it is shown from its top at once: moving the caret after
+  // the last line would first lay out every line to scroll there, only to scroll back.
   Memo1->SetSelStart(0);
   Memo1->ScrollCaret();
+  Memo1->EndUpdate();
+  Memo2->EndUpdate();
 }
 
 void TForm1::StaticText1Click(QObject*) {

@@ -1,5 +1,5 @@
-// Checks the text box: its lines, added one at a time or in one update, and what it does with hostile input:
-// empty clipboards, huge pastes and drops, endless typing.
+// Checks the text box: its lines, added one at a time or in one update, where an update leaves the caret,
+// and what it does with hostile input: empty clipboards, huge pastes and drops, endless typing.
 #include "forms/memo.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +11,14 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace forms {
 namespace {
@@ -34,6 +38,53 @@ TEST(Memo, AddsLinesAtOnceOrInOneUpdate) {
   EXPECT_EQ(memo.Lines(), QStringList{"only"});
   memo.Clear();
   EXPECT_TRUE(memo.Lines().isEmpty());
+}
+
+TEST(MemoCaret, EndsAfterTheLastLineOrWherePlacedDuringTheUpdate) {
+  using Step = std::function<void(TMemo&)>;
+  const Step add = [](TMemo& memo) { memo.Add("line"); };
+  const Step start = [](TMemo& memo) { memo.SetSelStart(0); };
+  const Step second = [](TMemo& memo) { memo.SetSelStart(2); };
+  const Step clear = [](TMemo& memo) { memo.Clear(); };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;  // between BeginUpdate and EndUpdate
+    int caret;                // -1: after the last line
+  } cases[] = {
+      {"lines only", {add, add}, -1},
+      {"placed after the lines", {add, add, start}, 0},
+      {"placed elsewhere", {add, add, second}, 2},
+      {"lines added after placing", {add, start, add}, -1},
+      {"emptied after placing", {add, start, clear, add}, -1},
+  };
+  for (const auto& c : cases) {
+    TMemo memo(nullptr);
+    memo.SetLines({"before"});
+    memo.BeginUpdate();
+    for (const Step& step : c.steps) step(memo);
+    EXPECT_EQ(memo.SelStart(), 0) << c.what << ": the box is unchanged until the update ends";
+    memo.EndUpdate();
+    const int end = memo.document()->characterCount() - 1;
+    EXPECT_EQ(memo.SelStart(), c.caret < 0 ? end : c.caret) << c.what;
+    EXPECT_FALSE(memo.textCursor().hasSelection()) << c.what;
+  }
+}
+
+// A caret placed at the start during the update shows the box from its top at once: it is never first
+// moved after the last line, which would lay out every line to scroll there, only to scroll back.
+TEST(MemoCaret, PlacedAtTheStartTheLinesOutOfViewStayUnlaidOut) {
+  TMemo memo(nullptr);
+  memo.resize(200, 100);
+  memo.show();
+  memo.BeginUpdate();
+  for (int i = 0; i < 100; ++i) memo.Add("line");
+  memo.SetSelStart(0);
+  memo.ScrollCaret();
+  memo.EndUpdate();
+  EXPECT_EQ(memo.verticalScrollBar()->value(), 0);
+  const QTextBlock middle = memo.document()->findBlockByNumber(50);
+  ASSERT_NE(middle.layout(), nullptr);
+  EXPECT_EQ(middle.layout()->lineCount(), 0);
 }
 
 }  // namespace

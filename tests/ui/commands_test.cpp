@@ -1,6 +1,7 @@
 // Checks the window's two commands: the search click (mouse and keys) and the credit line's open request.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -54,11 +55,25 @@ TEST_F(CommandsTest, MouseClickShowsBothListings) {
   EXPECT_EQ(form->Memo1->Lines().back(), "#84: 504=XXX,XXX,000  No");
 }
 
+// The tested listing is shown from its top at once. Moving the caret after its last line on the way
+// would lay out every line to scroll there, only to scroll back; untouched, Qt lays out the lines in view
+// and a boxful at the end, to size the scroll bar, and the rest only when they are scrolled to.
+TEST_F(CommandsTest, ClickLeavesTheTestedLinesOutOfViewUnlaidOut) {
+  QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  ExpectListingsShown();
+  const QTextDocument* text = form->Memo1->document();
+  const QTextBlock middle = text->findBlockByNumber(text->blockCount() / 2);
+  ASSERT_NE(middle.layout(), nullptr);
+  EXPECT_EQ(middle.layout()->lineCount(), 0) << "the middle of the tested listing was laid out unseen";
+}
+
 TEST_F(CommandsTest, ListingLinesFitTheirBoxesWithoutWrapping) {
   QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
   QApplication::processEvents();
   for (const TMemoPtr memo : {form->Memo1, form->Memo2}) {
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+      // Lines out of view are laid out only when asked for; asking lays them out at the box's width.
+      memo->document()->documentLayout()->blockBoundingRect(block);
       ASSERT_NE(block.layout(), nullptr);
       EXPECT_EQ(block.layout()->lineCount(), 1)
           << memo->objectName().toStdString() << ": " << block.text().toStdString();
