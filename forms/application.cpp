@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QDirIterator>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
@@ -62,10 +63,12 @@ void TApplication::Initialize() {
   InstallFontSubstitutes();
   QAccessible::installFactory(&TControl::AccessibleFactory);
   QIcon embedded;
-  const QDir icons(QString::fromLatin1(info_.iconDirectory), QStringLiteral("*.png"));
-  for (const QString& file : icons.entryList()) {
+  // The folder holds the PNGs and nothing else: a name filter would compile a regular expression to match
+  // them, and bring in its library's pages.
+  QDirIterator icons(QString::fromLatin1(info_.iconDirectory), QDir::Files);
+  while (icons.hasNext()) {
     // Read as the PNGs they are: finding out the format would load every installed image plugin to ask it.
-    QImageReader reader(icons.filePath(file), QByteArrayLiteral("png"));
+    QImageReader reader(icons.next(), QByteArrayLiteral("png"));
     reader.setAutoDetectImageFormat(false);
     embedded.addPixmap(QPixmap::fromImage(reader.read()));
   }
