@@ -59,18 +59,18 @@ close_and_expect_success() {
   [ "$status" = 0 ] || fail "$what: exit status $status after closing: $(tail -n 60 "$log")"
 }
 
-# A private session bus and the accessibility bus on it, as a desktop with a screen reader has, so that
-# tests can read and drive the program through tests/a11y.py. Qt's bridge is switched on for what starts
-# afterwards; the registry daemon starts on demand. Needs `work` and `pids` from above.
-start_accessibility_bus() {
-  local address
+# A private session bus listening in `work`; with an argument, the folder of services it starts on demand,
+# and without one it starts nothing. Sets DBUS_SESSION_BUS_ADDRESS. Needs `work` and `pids` from above.
+start_session_bus() {
+  local address services=""
+  [ -z "${1:-}" ] || services="<servicedir>$1</servicedir>"
   cat >"$work/session.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:dir=$work</listen>
-  <servicedir>/usr/share/dbus-1/services</servicedir>
+  $services
   <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
 </busconfig>
 CONF
@@ -79,6 +79,13 @@ CONF
   pids+=($!)
   read -r -t 10 address <&"$busfd" || fail "the session bus did not start"
   export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# A private session bus and the accessibility bus on it, as a desktop with a screen reader has, so that
+# tests can read and drive the program through tests/a11y.py. Qt's bridge is switched on for what starts
+# afterwards; the registry daemon starts on demand. Needs `work` and `pids` from above.
+start_accessibility_bus() {
+  start_session_bus /usr/share/dbus-1/services
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
   pids+=($!)
   wait_for dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress ||
