@@ -6,10 +6,6 @@
 #include <QMimeData>
 #include <QTest>
 
-#include <cstdlib>
-
-#include "forms/application.h"
-#include "ui/app_info.h"
 #include "ui/form1.h"
 
 namespace {
@@ -63,14 +59,3 @@ void BM_KeyInFullSolutionsBox(benchmark::State& state) {
 BENCHMARK(BM_KeyInFullSolutionsBox)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  forms::TApplication application(kelbast::kApplicationInfo);
-  application.Initialize();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
