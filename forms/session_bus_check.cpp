@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace forms {
 namespace {
@@ -85,8 +86,14 @@ Attempt TryBus(const std::string& path, bool abstract, std::chrono::steady_clock
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (socket < 0) return Attempt::Unreachable;
   Attempt result = Attempt::Unreachable;
-  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0 ||
-      ((errno == EINPROGRESS || errno == EAGAIN) && WaitFor(socket, POLLOUT, deadline))) {
+  // A listener whose queue is full refuses a connection that does not wait (EAGAIN) where libdbus, which
+  // waits, would hang: tried again until the deadline, and silent if it never gets in.
+  int connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), length);
+  while (connected != 0 && errno == EAGAIN && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), length);
+  }
+  if (connected == 0 || (errno == EINPROGRESS && WaitFor(socket, POLLOUT, deadline))) {
     // The credentials byte, then an authentication request with no mechanism: a bus answers with the
     // mechanisms it offers, before it knows who is asking.
     static constexpr char kRequest[] = "\0AUTH\r\n";

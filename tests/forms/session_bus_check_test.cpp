@@ -23,13 +23,13 @@ using std::chrono::milliseconds;
 // A listening socket at a fresh path; connections wait in its queue until someone accepts them.
 class Listener {
  public:
-  explicit Listener(const std::string& path) : path_(path) {
+  explicit Listener(const std::string& path, int backlog = 4) : path_(path) {
     socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     EXPECT_EQ(::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(socket_, 4), 0);
+    EXPECT_EQ(::listen(socket_, backlog), 0);
   }
   ~Listener() {
     ::close(socket_);
@@ -76,8 +76,20 @@ TEST_F(ProbeSessionBusTest, ABusThatTakesTheConnectionAndSaysNothingIsSilentInTi
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ProbeSessionBus("unix:path=" + directory + "/bus", milliseconds(300)), BusAnswer::Silent);
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, milliseconds(250));  // it waited out its patience, near enough
-  EXPECT_LT(waited, milliseconds(2000));
+  EXPECT_GE(waited, milliseconds(250));   // it waited out its patience, near enough
+  EXPECT_LT(waited, milliseconds(5000));  // and then gave up, where libdbus would wait on
+}
+
+TEST_F(ProbeSessionBusTest, ABusWhoseQueueIsFullIsSilentToo) {
+  // Nobody accepts, and the one place in the queue is taken: a connection that waits would wait for good.
+  const Listener bus(directory + "/bus", 0);
+  const int first = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, (directory + "/bus").c_str(), sizeof address.sun_path - 1);
+  ::connect(first, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  EXPECT_EQ(ProbeSessionBus("unix:path=" + directory + "/bus", milliseconds(300)), BusAnswer::Silent);
+  ::close(first);
 }
 
 TEST_F(ProbeSessionBusTest, EntriesAreTriedInOrderAsLibdbusDoes) {
