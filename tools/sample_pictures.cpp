@@ -128,6 +128,8 @@ std::vector<Damaged> DamagedCopies(const QByteArray& good) {
   QByteArray strewn = good;
   for (qsizetype i = scan + 40; i < scan + 400 && i < strewn.size(); i += 7) strewn[i] = '\xFF';
   copies.push_back({"markers-strewn-in-scan", strewn});
+  // The frame header's own damage needs one: a progressive or foreign file gets the rest only.
+  if (frame + 8 > good.size()) return copies;
   copies.push_back({"claims-65520x65520", WithFrameSize(good, frame, 65520, 65520)});
   copies.push_back({"claims-8192x8192", WithFrameSize(good, frame, 8192, 8192)});
   copies.push_back({"claims-2048x2048", WithFrameSize(good, frame, 2048, 2048)});
