@@ -105,9 +105,13 @@ if [ "$flavour" = hardened ]; then
     diff <(dpkg-deb -I "$deb"; dpkg-deb -c "$deb") <(dpkg-deb -I "$other"; dpkg-deb -c "$other") >&2 || true
     fail "two builds of one source give different packages: $(sha256sum "$deb" "$other")"
   fi
+  # Without history the time is NEWS' newest release, not the day of the build.
+  released=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$work/one/kelbast/NEWS" | cut -d' ' -f2)
+  stamped=$(dpkg-deb -c "$deb" | awk '{print $4}' | sort -u)
+  [ "$stamped" = "$released" ] || fail "the package's files are dated $stamped, not NEWS' $released"
 
   # The package's files and what it depends on.
-  lintian --pedantic --display-info --tag-display-limit 0 --fail-on error,warning "$deb" \
+  lintian --pedantic --display-info --tag-display-limit 0 --fail-on error,warning,info,pedantic "$deb" \
     >"$work/lintian.log" 2>"$work/lintian.err" || fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
   lintian_tags=$(cat "$work/lintian.log")
   unpacked="$work/unpacked"

@@ -11,7 +11,9 @@ kelbast_source_date_epoch() {
   if [ "$top" = "$root" ]; then
     git -C "$root" log -1 --format=%ct
   else
-    date=$(awk '/^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$/ { print $2; exit }' "$root/NEWS")
+    # Debian's awk (mawk) knows no {n} repeats, so the date is matched with grep.
+    date=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$root/NEWS" | cut -d' ' -f2)
+    [ -n "$date" ] || { echo "NEWS names no release with a date" >&2; return 1; }
     date -u -d "$date" +%s
   fi
 }
