@@ -56,7 +56,7 @@ shows_listings() {
 }
 wait_for shows_listings || fail "a search after the monkey did not fill both boxes exactly"
 if [ -s "$work/opened" ]; then
-  grep -qvx "1 $KELBAST_HOME_URL" "$work/opened" && fail "the opener got: $(sort -u "$work/opened")"
+  grep -qvxF "1 $KELBAST_HOME_URL" "$work/opened" && fail "the opener got: $(sort -u "$work/opened")"
 fi
 close_and_expect_success "$window" "$pid" monkey "$work/kelbast.log"
 echo "ok: 1000 keys and clicks (seed $seed), $(wc -l <"$work/opened" 2>/dev/null || echo 0) pages opened"

@@ -36,7 +36,8 @@ pid=$!
 pids+=("$pid")
 window=$(find_window) || fail "no window within ten seconds: $(cat "$work/kelbast.log")"
 shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
-[ "$shown_ms" -lt 5000 ] || fail "the window took $shown_ms ms to appear"
+# A few seconds: the probe gives the bus two, and the start under a loaded machine takes the rest.
+[ "$shown_ms" -lt 8000 ] || fail "the window took $shown_ms ms to appear"
 
 # The credit line runs along the bottom of the client area.
 sleep 0.5

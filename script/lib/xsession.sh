@@ -13,9 +13,26 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Polls a command for up to ten seconds.
+# Polls a command until it succeeds, for up to ten seconds however long each try takes.
 wait_for() {
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  local deadline=$((SECONDS + 10))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Waits, for up to ten seconds, until a region of the screen stops changing: two digests of it a tenth of
+# a second apart are the same. Usage: wait_until_still SCREENSHOT-TOOL X Y W H
+wait_until_still() {
+  local tool=$1 previous="" current deadline=$((SECONDS + 10))
+  shift
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    current=$("$tool" "$work/still.png" --digest "$@") || return 1
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.1
+  done
   return 1
 }
 
@@ -31,7 +48,8 @@ start_x_session() {
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
+  # wmctrl fails until a window manager has announced itself (xprop would succeed on a missing property).
+  wait_for wmctrl -m || fail "the window manager did not start"
   # Openbox announces itself a moment before it manages new windows.
   sleep 1
 }
@@ -54,7 +72,8 @@ find_window() {
 close_and_expect_success() {
   local window=$1 pid=$2 what=$3 log=$4 status=0
   wmctrl -i -c "$window"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  wait_for test ! -e "/proc/$pid" -o "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ||
+    { kill -9 "$pid" 2>/dev/null; fail "$what: the program did not end after its window was closed"; }
   wait "$pid" || status=$?
   [ "$status" = 0 ] || fail "$what: exit status $status after closing: $(tail -n 60 "$log")"
 }
