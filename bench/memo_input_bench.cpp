@@ -10,7 +10,7 @@
 
 namespace {
 
-// 10 MiB either as one line with no break, or as lines of 79 characters.
+// `characters` either as one line with no break, or as lines of 79 characters.
 QString Text(qsizetype characters, bool lines) {
   QString text(characters, QLatin1Char('x'));
   for (qsizetype i = 79; lines && i < characters; i += 80) text[i] = QLatin1Char('\n');

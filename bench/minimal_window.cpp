@@ -1,4 +1,4 @@
-// The floor for start-up and for the search click: the same window's content, its six kinds of controls,
+// The floor for start-up and for the search click: the same window's content, its five kinds of controls,
 // texts, fonts and picture, built with nothing but plain Qt 6 (Qt's own JPEG reader, no layer of ours).
 // Usage: kelbast-minimal-window [NUMERATOR DENOMINATOR], the factor Kelbast scales its design by on this screen.
 #include <QApplication>
@@ -43,7 +43,8 @@ class Sizes {
   QFont Font(const forms::FontDefinition& definition, const QWidget& widget) const {
     // Liberation Sans is what stands in for Arial here; a plain program names the font it means.
     QFont font(QStringLiteral("Liberation Sans"));
-    const qreal pixels = factor_.Scale(definition.height) / ratio_;
+    // Rounded down, as Kelbast rounds its fonts, so that both draw the same text.
+    const qreal pixels = factor_.ScaleDown(definition.height) / ratio_;
     if (pixels == qRound(pixels)) {
       font.setPixelSize(qRound(pixels));
     } else {

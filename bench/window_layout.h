@@ -11,12 +11,7 @@
 namespace bench {
 
 // Design pixels to screen pixels, as Kelbast measured that screen (kelbast-bench-scaling prints it).
-struct Factor {
-  int numerator = 1;
-  int denominator = 1;
-
-  int Scale(int design) const { return forms::MulDiv(design, numerator, denominator); }
-};
+using Factor = forms::Scaling;
 
 // A rectangle in screen pixels, relative to the window's client area.
 struct Box {

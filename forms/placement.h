@@ -7,9 +7,9 @@
 
 namespace forms {
 
-// Per axis: the designed position where the window fits there; else moved up or left just enough to end
-// at the available area's far edge; the area's near edge where the window is larger than the area.
-// `outer` is the window's size with its frame, where the window manager adds one.
+// Per axis: the designed position where the window fits there; else moved just enough to lie inside the
+// available area (up or left where it would reach past the far edge); the area's near edge where the window is larger
+// than the area. `outer` is the window's size with its frame, where the window manager adds one.
 QPoint PlaceOnScreen(QPoint designed, QSize outer, const QRect& available);
 
 }  // namespace forms
