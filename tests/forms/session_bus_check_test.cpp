@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -87,7 +88,8 @@ TEST_F(ProbeSessionBusTest, ABusWhoseQueueIsFullIsSilentToo) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, (directory + "/bus").c_str(), sizeof address.sun_path - 1);
-  ::connect(first, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int taken = ::connect(first, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  EXPECT_TRUE(taken == 0 || errno == EAGAIN);
   EXPECT_EQ(ProbeSessionBus("unix:path=" + directory + "/bus", milliseconds(300)), BusAnswer::Silent);
   ::close(first);
 }
