@@ -47,11 +47,13 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
 }
 
 void TMemo::BeginUpdate() {
-  if (updateDepth_++ == 0) pending_ = Lines();
+  // The box's own lines are copied only when an Add comes before any Clear: a search clears at once.
+  if (updateDepth_++ == 0) pendingFromBox_ = true;
 }
 
 void TMemo::EndUpdate() {
   if (updateDepth_ == 0 || --updateDepth_ > 0) return;
+  if (std::exchange(pendingFromBox_, false)) pending_ = Lines();
   Show(pending_);
   pending_.clear();
 }
@@ -59,6 +61,7 @@ void TMemo::EndUpdate() {
 void TMemo::Clear() {
   if (updateDepth_ > 0) {
     pending_.clear();
+    pendingFromBox_ = false;
     pendingCaret_.reset();
   } else {
     clear();
@@ -68,6 +71,7 @@ void TMemo::Clear() {
 void TMemo::Add(const std::string& line) {
   const QString text = QString::fromStdString(line);
   if (updateDepth_ > 0) {
+    if (std::exchange(pendingFromBox_, false)) pending_ = Lines();
     pending_.push_back(text);
     pendingCaret_.reset();
     return;

@@ -68,6 +68,7 @@ class TMemo : public QPlainTextEdit, public TControl {
 
   int updateDepth_ = 0;
   QStringList pending_;
+  bool pendingFromBox_ = false;      // pending_ stands for the box's own lines, not yet copied
   std::optional<int> pendingCaret_;  // none: after the last line
   bool pendingScroll_ = false;
 };

@@ -36,6 +36,17 @@ TEST(Memo, AddsLinesAtOnceOrInOneUpdate) {
   EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"})) << "nothing shows before the update ends";
   memo.EndUpdate();
   EXPECT_EQ(memo.Lines(), QStringList{"only"});
+  // Lines added in an update without a Clear go after those the box had, nested updates alike.
+  memo.BeginUpdate();
+  memo.BeginUpdate();
+  memo.Add("then");
+  memo.EndUpdate();
+  memo.Add("last");
+  memo.EndUpdate();
+  EXPECT_EQ(memo.Lines(), (QStringList{"only", "then", "last"}));
+  memo.BeginUpdate();
+  memo.EndUpdate();
+  EXPECT_EQ(memo.Lines(), (QStringList{"only", "then", "last"}));
   memo.Clear();
   EXPECT_TRUE(memo.Lines().isEmpty());
 }
