@@ -9,8 +9,7 @@ here=$(dirname "$0")
 source "$here/../script/lib/xsession.sh"
 start_x_session
 start_accessibility_bus
-sed -n '1,/^$/p' "$fixture" | sed '$d' >"$work/tested.txt"
-sed -n '/^Solutions:$/,$p' "$fixture" >"$work/solutions.txt"
+split_listings "$fixture"
 
 # A stand-in for the desktop's opener, first on PATH, that records what it was asked to open.
 mkdir "$work/opener"

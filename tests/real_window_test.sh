@@ -20,12 +20,6 @@ printf '%s\n' "\$#" "\$@" >"$work/opened"
 OPENER
 chmod +x "$work/opener/xdg-open"
 
-# The geometry of the window's client area as the X server has it: x y width height.
-client_geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-                            /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
-
 # One run: the resolution's name, the expected client size, the scale of design pixels (num/den), PATH.
 run() {
   local name=$1 width=$2 height=$3 num=$4 den=$5 path=$6

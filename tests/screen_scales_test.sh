@@ -11,7 +11,7 @@ source "$here/../script/lib/xsession.sh"
 KELBAST_TEST_SCREEN=1920x1080 start_x_session
 start_accessibility_bus
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
-sed -n '/^Solutions:$/,$p' "$fixture" >"$work/solutions.txt"
+split_listings "$fixture"
 
 # Xft.dpi, the user's Qt scale factor, and what else to check there: the design rectangles and the
 # picture at the design resolution, which 96 ppi scaled by 1.25 is too.

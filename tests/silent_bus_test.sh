@@ -41,8 +41,7 @@ shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 
 # The credit line runs along the bottom of the client area.
 sleep 0.5
-read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-                                                 /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+read -r x y w h < <(client_geometry "$window")
 xdotool mousemove --sync $((x + w / 2)) $((y + h - 8)) click 1
 wait_for test -s "$work/opened" || fail "the credit line opened nothing: $(cat "$work/kelbast.log")"
 { read -r opened; read -r inherited; } <"$work/opened"

@@ -12,8 +12,7 @@ unset DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_P
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_accessibility_bus
-sed -n '1,/^$/p' "$fixture" | sed '$d' >"$work/tested.txt"
-sed -n '/^Solutions:$/,$p' "$fixture" >"$work/solutions.txt"
+split_listings "$fixture"
 
 # The compositor's logical pixels of the client area and where it put it: the opaque part of its view.
 client_origin() {

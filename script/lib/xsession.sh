@@ -67,6 +67,19 @@ find_window() {
   return 1
 }
 
+# The geometry of a window's client area as the X server has it: x y width height.
+client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                            /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+# Splits the expected listings (tested listing, an empty line, solutions listing) into
+# $work/tested.txt and $work/solutions.txt, each as a box's whole text with a final line break.
+split_listings() {
+  sed -n '1,/^$/p' "$1" | sed '$d' >"$work/tested.txt"
+  sed -n '/^Solutions:$/,$p' "$1" >"$work/solutions.txt"
+}
+
 # Closes a window as a person does, through the window manager, and checks the program's exit status;
 # on failure shows the end of the program's log.
 close_and_expect_success() {
