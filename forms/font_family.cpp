@@ -1,8 +1,10 @@
-// Font families resolved from the installed list and the stand-ins, before the font system is asked.
+// Font families resolved from the installed list and the stand-ins, before the font system is asked, and
+// text heights measured in them.
 #include "forms/font_family.h"
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace forms {
@@ -21,6 +23,26 @@ QString InstalledFamily(const QString& family) {
     if (QString found = spelled(standIn); !found.isEmpty()) return found;
   }
   return {};
+}
+
+QFont MeasuredFont(const QString& family, int pixelSize) {
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  return font;
+}
+
+int TextHeights::operator()(const std::string& family, int pixelSize) {
+  const QString name = QString::fromStdString(family);
+  if (loaded_.isValid() && name == family_) {
+    QRawFont sized = loaded_;
+    sized.setPixelSize(pixelSize);
+    return qRound(sized.ascent()) + qRound(sized.descent());
+  }
+  const QFont font = MeasuredFont(name, pixelSize);
+  family_ = name;
+  loaded_ = QRawFont::fromFont(font);
+  return QFontMetrics(font).height();
 }
 
 }  // namespace forms

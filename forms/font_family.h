@@ -1,7 +1,10 @@
-// Which installed font family draws a family that a window's definition names.
+// Which installed font family draws a family that a window's definition names, and text heights in it.
 #pragma once
 
+#include <QRawFont>
 #include <QString>
+
+#include <string>
 
 namespace forms {
 
@@ -10,5 +13,22 @@ namespace forms {
 // a missing family makes it sort every installed font to find one, once for the family and again for its
 // fallbacks, while the list of installed families is already at hand.
 QString InstalledFamily(const QString& family);
+
+// The base font, as it is measured and never drawn: loaded without the fallback fonts that drawing would
+// need for missing characters, since working those out is the dearest part of loading a font.
+QFont MeasuredFont(const QString& family, int pixelSize);
+
+// Text heights (ascent plus descent, each rounded, as QFontMetrics::height gives them) of families at
+// pixel sizes. A family is loaded once, at the first size asked; other sizes are that loaded font set to
+// them. Each load asks fontconfig to match the font against every installed one for its rendering
+// settings, and the heights come from the font's own metrics at each size, which need no such match.
+class TextHeights {
+ public:
+  int operator()(const std::string& family, int pixelSize);
+
+ private:
+  QString family_;
+  QRawFont loaded_;
+};
 
 }  // namespace forms

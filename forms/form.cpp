@@ -3,11 +3,11 @@
 
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -54,19 +54,6 @@ void CollectTabOrder(QWidget* container, std::vector<QWidget*>& order) {
   }
 }
 
-// The base font is only measured, never drawn with, so it is loaded without the fallback fonts that
-// drawing would need for missing characters: working those out is the dearest part of loading a font.
-QFont MeasuredFont(const QString& family, int pixelSize) {
-  QFont font(family);
-  font.setPixelSize(pixelSize);
-  font.setStyleStrategy(QFont::NoFontMerging);
-  return font;
-}
-
-int TextHeight(const std::string& family, int pixelSize) {
-  return QFontMetrics(MeasuredFont(QString::fromStdString(family), pixelSize)).height();
-}
-
 }  // namespace
 
 ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen) {
@@ -80,8 +67,9 @@ ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* scr
   const bool substituted = family.compare(named, Qt::CaseInsensitive) != 0;
   const BaseFont base{family.toStdString(), definition.font.height, definition.textHeight, substituted};
   // A scale factor the user set for Qt programs enlarges the resolution, since Qt's own scaling is off.
+  TextHeights heights;
   return MetricsFor(screen->logicalDotsPerInch() * UserScaleFactor(), screen->devicePixelRatio(),
-                    definition.pixelsPerInch, base, TextHeight);
+                    definition.pixelsPerInch, base, std::ref(heights));
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}

@@ -1,9 +1,15 @@
-// Checks which installed family stands in for a named one, and that the window asks only for installed ones.
+// Checks which installed family stands in for a named one, that the window asks only for installed ones,
+// and that text heights measured by re-sizing a loaded font are those of a font loaded at each size.
 #include <gtest/gtest.h>
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 #include "forms/font_family.h"
 #include "ui/form1.h"
@@ -40,6 +46,26 @@ TEST(InstalledFamily, TheWindowAsksForInstalledFamiliesOnly) {
     EXPECT_EQ(QFontInfo(widget->font()).family().toStdString(), "Liberation Sans");
   }
   EXPECT_EQ(form.font().family().toStdString(), "DejaVu Sans");
+}
+
+// The window's base font is measured at two sizes on most screens; the second is the first one re-sized.
+// Every size of both stand-ins, in an order that starts anywhere and switches family on the way, must
+// give the height a font loaded at that size gives, or windows would open at another size.
+TEST(TextHeights, AreThoseOfAFontLoadedAtEachSize) {
+  struct Ask {
+    const char* family;
+    int pixels;
+  };
+  std::vector<Ask> asks;
+  for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+    for (int pixels = 4; pixels <= 80; ++pixels) asks.push_back({family, pixels});
+  }
+  std::shuffle(asks.begin(), asks.end(), std::mt19937(20261222));
+  forms::TextHeights heights;
+  for (const Ask& ask : asks) {
+    const int loaded = QFontMetrics(forms::MeasuredFont(QString::fromLatin1(ask.family), ask.pixels)).height();
+    EXPECT_EQ(heights(ask.family, ask.pixels), loaded) << ask.family << " at " << ask.pixels << " pixels";
+  }
 }
 
 }  // namespace
