@@ -63,12 +63,12 @@ void TApplication::Initialize() {
   InstallFontSubstitutes();
   QAccessible::installFactory(&TControl::AccessibleFactory);
   QIcon embedded;
-  // The folder holds the PNGs and nothing else: a name filter would compile a regular expression to match
+  // The folder holds the BMPs and nothing else: a name filter would compile a regular expression to match
   // them, and bring in its library's pages.
   QDirIterator icons(QString::fromLatin1(info_.iconDirectory), QDir::Files);
   while (icons.hasNext()) {
-    // Read as the PNGs they are: finding out the format would load every installed image plugin to ask it.
-    QImageReader reader(icons.next(), QByteArrayLiteral("png"));
+    // Read as the BMPs they are: finding out the format would load every installed image plugin to ask it.
+    QImageReader reader(icons.next(), QByteArrayLiteral("bmp"));
     reader.setAutoDetectImageFormat(false);
     embedded.addPixmap(QPixmap::fromImage(reader.read()));
   }

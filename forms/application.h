@@ -20,7 +20,7 @@ struct ApplicationInfo {
   const char* displayName;      // the name people see
   const char* desktopFileName;  // the application id its desktop entry is named by
   const char* version;
-  const char* iconDirectory;  // resource folder holding the window icon's PNGs and nothing else
+  const char* iconDirectory;  // resource folder holding the window icon's BMPs and nothing else
 };
 
 class TApplication {

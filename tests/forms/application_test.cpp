@@ -1,9 +1,11 @@
-// Checks the application's own set-up: the window icon, both embedded sizes, read without any image-format plugin.
+// Checks the application's own set-up: the window icon, both embedded sizes, read without any image-format
+// plugin, and the same pixels as the icons installed for the desktop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
 
 namespace {
 
@@ -16,6 +18,19 @@ TEST(WindowIcon, HasBothEmbeddedSizesAndLoadedNoImagePlugin) {
   QFile maps(QStringLiteral("/proc/self/maps"));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+}
+
+// The embedded icon is kept as BMPs, which start-up reads fastest; they must be the installed PNGs'
+// pixels, transparency included.
+TEST(WindowIcon, IsTheInstalledIconPixelForPixel) {
+  for (const int size : {48, 128}) {
+    const QImage installed =
+        QImage(QStringLiteral(KELBAST_ICONS "/kelbast-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(installed.isNull()) << size;
+    const QImage embedded =
+        QApplication::windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(embedded, installed) << size << " pixels";
+  }
 }
 
 }  // namespace
