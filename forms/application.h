@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 
 #include <memory>
 #include <vector>
@@ -14,6 +15,13 @@ namespace forms {
 // store, get mappings of their own, so that the memory of a window made smaller goes back to the system.
 // Without it a long session of resizes keeps the largest window's buffers for good.
 void KeepLargeBuffersInTheirOwnMappings();
+
+// An embedded picture in the form the window icon is kept in, an uncompressed resource holding a
+// top-down 32-bit BMP with an alpha channel (as tools/make_assets writes it): its pixels are used where
+// they lie in the program, without decoding or copying them. Any other BMP is read with Qt's reader.
+QImage EmbeddedBmp(const QString& path);
+// The same BMP's pixels over `bytes` themselves, or a null image where the bytes hold anything else.
+QImage WrappedBmpPixels(const uchar* bytes, qint64 size);
 
 struct ApplicationInfo {
   const char* name;             // the program's name, as its executable is called

@@ -209,8 +209,8 @@ QByteArray EncodeJpeg(const QImage& picture) {
 }
 
 // The embedded window icon: an uncompressed 32-bit BMP with an alpha channel (a version 4 header with
-// bit-field masks, rows from the bottom up), which start-up reads by copying its rows where a PNG would
-// be inflated and unfiltered. Written byte by byte, so that the file is the same on any machine.
+// bit-field masks, rows from the top down, so a negative height), whose pixels start-up uses where they
+// lie, where a PNG would be inflated and unfiltered. Written byte by byte, the same on any machine.
 QByteArray EncodeBmp(const QImage& picture) {
   const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
   constexpr quint32 kFileHeader = 14;
@@ -226,7 +226,7 @@ QByteArray EncodeBmp(const QImage& picture) {
   put(kFileHeader + kInfoHeader, 4);  // where the pixels start
   put(kInfoHeader, 4);
   put(static_cast<quint32>(argb.width()), 4);
-  put(static_cast<quint32>(argb.height()), 4);
+  put(static_cast<quint32>(-argb.height()), 4);
   put(1, 2);   // planes
   put(32, 2);  // bits per pixel
   put(3, 4);   // BI_BITFIELDS
@@ -238,7 +238,7 @@ QByteArray EncodeBmp(const QImage& picture) {
   for (const quint32 mask : {0x00FF0000U, 0x0000FF00U, 0x000000FFU, 0xFF000000U}) put(mask, 4);
   put(0x73524742, 4);  // 'sRGB': the end points and gammas that follow are then unused
   for (int i = 0; i < 12; ++i) put(0, 4);
-  for (int y = argb.height() - 1; y >= 0; --y) {
+  for (int y = 0; y < argb.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     for (int x = 0; x < argb.width(); ++x) put(row[x], 4);
   }
