@@ -46,7 +46,8 @@ TEST(EmbeddedBmp, UsesThePixelsInPlaceOnlyInTheIconsOwnLayout) {
   const QResource resource(path);
   ASSERT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
   const QImage image = forms::EmbeddedBmp(path);
-  EXPECT_EQ(image.constBits(), resource.data() + (resource.size() - 48 * 48 * 4)) << "decoded, not used in place";
+  EXPECT_EQ(image.constBits(), resource.data() + (resource.size() - qint64{48} * 48 * 4))
+      << "decoded, not used in place";
 
   const QByteArray icon(reinterpret_cast<const char*>(resource.data()), resource.size());
   const auto set32 = [](QByteArray& bytes, int at, quint32 value) {
