@@ -18,7 +18,8 @@ void KeepLargeBuffersInTheirOwnMappings();
 
 // An embedded picture in the form the window icon is kept in, an uncompressed resource holding a
 // top-down 32-bit BMP with an alpha channel (as tools/make_assets writes it): its pixels are used where
-// they lie in the program, without decoding or copying them. Any other BMP is read with Qt's reader.
+// they lie in the program, without decoding or copying them, so the resource must be one compiled into
+// the program, which lasts as long as it does. Any other BMP is read with Qt's reader.
 QImage EmbeddedBmp(const QString& path);
 // The same BMP's pixels over `bytes` themselves, or a null image where the bytes hold anything else.
 QImage WrappedBmpPixels(const uchar* bytes, qint64 size);
