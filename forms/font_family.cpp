@@ -32,17 +32,34 @@ QFont MeasuredFont(const QString& family, int pixelSize) {
   return font;
 }
 
+bool AskedInTheMeasuredFace(const QFont& font) {
+  const QFont measured = MeasuredFont(font.family(), 1);
+  return font.weight() == measured.weight() && font.style() == measured.style() &&
+         font.stretch() == measured.stretch() && font.styleName() == measured.styleName();
+}
+
+TextHeights::TextHeights(const QFont& loadedAnyway)
+    : loadedAnyway_(loadedAnyway), hasLoadedAnyway_(AskedInTheMeasuredFace(loadedAnyway)) {}
+
 int TextHeights::operator()(const std::string& family, int pixelSize) {
   const QString name = QString::fromStdString(family);
-  if (loaded_.isValid() && name == family_) {
-    QRawFont sized = loaded_;
-    sized.setPixelSize(pixelSize);
-    return qRound(sized.ascent()) + qRound(sized.descent());
+  if (!loaded_.isValid() || name != family_) {
+    family_ = name;
+    loaded_ = QRawFont();
+    if (hasLoadedAnyway_) {
+      const QRawFont drawn = QRawFont::fromFont(loadedAnyway_);
+      if (drawn.familyName().compare(name, Qt::CaseInsensitive) == 0) loaded_ = drawn;
+    }
+    if (!loaded_.isValid()) {
+      const QFont font = MeasuredFont(name, pixelSize);
+      loaded_ = QRawFont::fromFont(font);
+      if (!loaded_.isValid()) return QFontMetrics(font).height();
+    }
   }
-  const QFont font = MeasuredFont(name, pixelSize);
-  family_ = name;
-  loaded_ = QRawFont::fromFont(font);
-  return QFontMetrics(font).height();
+  if (loaded_.pixelSize() == pixelSize) return qRound(loaded_.ascent()) + qRound(loaded_.descent());
+  QRawFont sized = loaded_;
+  sized.setPixelSize(pixelSize);
+  return qRound(sized.ascent()) + qRound(sized.descent());
 }
 
 }  // namespace forms

@@ -67,7 +67,7 @@ ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* scr
   const bool substituted = family.compare(named, Qt::CaseInsensitive) != 0;
   const BaseFont base{family.toStdString(), definition.font.height, definition.textHeight, substituted};
   // A scale factor the user set for Qt programs enlarges the resolution, since Qt's own scaling is off.
-  TextHeights heights;
+  TextHeights heights(QGuiApplication::font());
   return MetricsFor(screen->logicalDotsPerInch() * UserScaleFactor(), screen->devicePixelRatio(),
                     definition.pixelsPerInch, base, std::ref(heights));
 }

@@ -6,9 +6,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "forms/font_family.h"
@@ -48,10 +50,9 @@ TEST(InstalledFamily, TheWindowAsksForInstalledFamiliesOnly) {
   EXPECT_EQ(form.font().family().toStdString(), "DejaVu Sans");
 }
 
-// The window's base font is measured at two sizes on most screens; the second is the first one re-sized.
 // Every size of both stand-ins, in an order that starts anywhere and switches family on the way, must
 // give the height a font loaded at that size gives, or windows would open at another size.
-TEST(TextHeights, AreThoseOfAFontLoadedAtEachSize) {
+void ExpectHeightsOfFontsLoadedAtEachSize(forms::TextHeights& heights, const std::string& seed) {
   struct Ask {
     const char* family;
     int pixels;
@@ -61,10 +62,62 @@ TEST(TextHeights, AreThoseOfAFontLoadedAtEachSize) {
     for (int pixels = 4; pixels <= 80; ++pixels) asks.push_back({family, pixels});
   }
   std::shuffle(asks.begin(), asks.end(), std::mt19937(20261222));
-  forms::TextHeights heights;
   for (const Ask& ask : asks) {
     const int loaded = QFontMetrics(forms::MeasuredFont(QString::fromLatin1(ask.family), ask.pixels)).height();
-    EXPECT_EQ(heights(ask.family, ask.pixels), loaded) << ask.family << " at " << ask.pixels << " pixels";
+    EXPECT_EQ(heights(ask.family, ask.pixels), loaded) << ask.family << " at " << ask.pixels << " pixels, " << seed;
+  }
+}
+
+// The window's base font is measured at two sizes on most screens; the second is the first one re-sized.
+TEST(TextHeights, AreThoseOfAFontLoadedAtEachSize) {
+  forms::TextHeights heights;
+  ExpectHeightsOfFontsLoadedAtEachSize(heights, "nothing loaded before");
+}
+
+QFont Asked(const char* family, QFont::Weight weight, QFont::Style style, int stretch = QFont::AnyStretch,
+            const char* styleName = "") {
+  QFont font(QString::fromLatin1(family));
+  font.setPixelSize(12);
+  font.setWeight(weight);
+  font.setStyle(style);
+  font.setStretch(stretch);
+  font.setStyleName(QString::fromLatin1(styleName));
+  return font;
+}
+
+// A bolder, slanted or narrower face of a family may have other heights than the face measured.
+TEST(TextHeights, TakeTheMeasuredFaceOnlyFromAFontAskedAsTheMeasuredFontIs) {
+  const struct {
+    const char* asked;
+    QFont font;
+    bool measuredFace;
+  } cases[] = {
+      {"regular", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal), true},
+      {"the application's font", QGuiApplication::font(), true},
+      {"bold", Asked("DejaVu Sans", QFont::Bold, QFont::StyleNormal), false},
+      {"light", Asked("DejaVu Sans", QFont::Light, QFont::StyleNormal), false},
+      {"italic", Asked("DejaVu Sans", QFont::Normal, QFont::StyleItalic), false},
+      {"oblique", Asked("DejaVu Sans", QFont::Normal, QFont::StyleOblique), false},
+      {"condensed", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal, QFont::Condensed), false},
+      {"a style by name", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal, QFont::AnyStretch, "Bold"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(forms::AskedInTheMeasuredFace(c.font), c.measuredFace) << c.asked;
+}
+
+// A font loaded anyway serves for its own family only: the heights stay those of fonts loaded at each
+// size whichever family it draws.
+TEST(TextHeights, AreThoseOfAFontLoadedAtEachSizeWithAFontLoadedAnyway) {
+  const struct {
+    const char* seed;
+    QFont font;
+  } cases[] = {
+      {"DejaVu Sans loaded anyway", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal)},
+      {"Liberation Sans loaded anyway", Asked("Liberation Sans", QFont::Normal, QFont::StyleNormal)},
+      {"the application's font loaded anyway", QGuiApplication::font()},
+  };
+  for (const auto& c : cases) {
+    forms::TextHeights heights(c.font);
+    ExpectHeightsOfFontsLoadedAtEachSize(heights, c.seed);
   }
 }
 
