@@ -34,8 +34,12 @@ QFont MeasuredFont(const QString& family, int pixelSize) {
 
 bool AskedInTheMeasuredFace(const QFont& font) {
   const QFont measured = MeasuredFont(font.family(), 1);
+  // Hinting can round the metrics otherwise, and these choose between a family's bitmap and outline fonts.
+  constexpr int kOutlineOrBitmap = QFont::PreferBitmap | QFont::PreferOutline | QFont::ForceOutline;
   return font.weight() == measured.weight() && font.style() == measured.style() &&
-         font.stretch() == measured.stretch() && font.styleName() == measured.styleName();
+         font.stretch() == measured.stretch() && font.styleName() == measured.styleName() &&
+         font.hintingPreference() == measured.hintingPreference() &&
+         (font.styleStrategy() & kOutlineOrBitmap) == (measured.styleStrategy() & kOutlineOrBitmap);
 }
 
 TextHeights::TextHeights(const QFont& loadedAnyway)

@@ -19,8 +19,8 @@ QString InstalledFamily(const QString& family);
 // need for missing characters, since working those out is the dearest part of loading a font.
 QFont MeasuredFont(const QString& family, int pixelSize);
 
-// Whether a font is asked in the face that the measured font of its family has: Qt picks a face within a
-// family by the weight, style, stretch and style name asked.
+// Whether a font is asked in the face that the measured font of its family has, and to be hinted alike: Qt
+// picks a face within a family by the weight, style, stretch and style name asked.
 bool AskedInTheMeasuredFace(const QFont& font);
 
 // Text heights (ascent plus descent, each rounded, as QFontMetrics::height gives them) of families at

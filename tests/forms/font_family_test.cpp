@@ -85,7 +85,18 @@ QFont Asked(const char* family, QFont::Weight weight, QFont::Style style, int st
   return font;
 }
 
-// A bolder, slanted or narrower face of a family may have other heights than the face measured.
+QFont Unhinted(QFont font) {
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+QFont Outlined(QFont font) {
+  font.setStyleStrategy(QFont::ForceOutline);
+  return font;
+}
+
+// A bolder, slanted or narrower face of a family, or one hinted otherwise, may have other heights than the
+// face measured.
 TEST(TextHeights, TakeTheMeasuredFaceOnlyFromAFontAskedAsTheMeasuredFontIs) {
   const struct {
     const char* asked;
@@ -100,6 +111,8 @@ TEST(TextHeights, TakeTheMeasuredFaceOnlyFromAFontAskedAsTheMeasuredFontIs) {
       {"oblique", Asked("DejaVu Sans", QFont::Normal, QFont::StyleOblique), false},
       {"condensed", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal, QFont::Condensed), false},
       {"a style by name", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal, QFont::AnyStretch, "Bold"), false},
+      {"unhinted", Unhinted(Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal)), false},
+      {"outlines only", Outlined(Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal)), false},
   };
   for (const auto& c : cases) EXPECT_EQ(forms::AskedInTheMeasuredFace(c.font), c.measuredFace) << c.asked;
 }
