@@ -31,6 +31,10 @@ run() {
   sleep 0.5
   read -r x y w h < <(client_geometry "$window")
   if [ "$w" != "$width" ] || [ "$h" != "$height" ]; then fail "$name: client area ${w}x$h, expected ${width}x$height"; fi
+  # The window manager draws the window's own icon, at a title bar's size and a task switcher's.
+  local icons
+  icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort | tr '\n' ' ')
+  [ "$icons" = "Icon (128 x 128) Icon (48 x 48) " ] || fail "$name: the window's icons are: ${icons:-none}"
 
   scale() { echo $(( ($1 * num * 2 + den) / (den * 2) )); }
   # Where the controls are, as the program tells a screen reader. Qt gives extents in its own pixels,
