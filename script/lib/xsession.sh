@@ -80,12 +80,18 @@ split_listings() {
   sed -n '/^Solutions:$/,$p' "$1" >"$work/solutions.txt"
 }
 
+# Whether a process has ended: gone, or a zombie its parent has not yet waited for. Read afresh on each
+# call, so that it can be polled.
+has_ended() {
+  [ ! -e "/proc/$1" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+
 # Closes a window as a person does, through the window manager, and checks the program's exit status;
 # on failure shows the end of the program's log.
 close_and_expect_success() {
   local window=$1 pid=$2 what=$3 log=$4 status=0
   wmctrl -i -c "$window"
-  wait_for test ! -e "/proc/$pid" -o "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ||
+  wait_for has_ended "$pid" ||
     { kill -9 "$pid" 2>/dev/null; fail "$what: the program did not end after its window was closed"; }
   wait "$pid" || status=$?
   [ "$status" = 0 ] || fail "$what: exit status $status after closing: $(tail -n 60 "$log")"
