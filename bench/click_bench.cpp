@@ -8,7 +8,7 @@
 namespace {
 
 void BM_SearchClickAndRepaint(benchmark::State& state) {
-  kelbast::TForm1 form(forms::ScreenMetrics{{1, 1}, 1.0});
+  kelbast::TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
   form.show();
   QApplication::processEvents();
   for (auto _ : state) {

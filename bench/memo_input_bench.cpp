@@ -27,7 +27,7 @@ void Paste(forms::TMemo* memo, const QString& text) {
 
 // Pastes into the emptied box, which takes as much as its limit of it.
 void BM_PasteIntoSolutionsBox(benchmark::State& state) {
-  kelbast::TForm1 form(forms::ScreenMetrics{{1, 1}, 1.0});
+  kelbast::TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
   form.show();
   QApplication::processEvents();
   const QString text = Text(state.range(0), state.range(1) != 0);
@@ -44,7 +44,7 @@ BENCHMARK(BM_PasteIntoSolutionsBox)
 
 // One key typed into a box holding one unbroken line just short of the limit, then taken back.
 void BM_KeyInFullSolutionsBox(benchmark::State& state) {
-  kelbast::TForm1 form(forms::ScreenMetrics{{1, 1}, 1.0});
+  kelbast::TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
   form.show();
   form.Memo2->setFocus();
   QApplication::processEvents();

@@ -13,7 +13,7 @@ int main() {
   forms::TApplication application(kelbast::kApplicationInfo);
   application.Initialize();
   // Measured as the window measures the screen it opens on.
-  const forms::ScreenMetrics metrics =
+  const screen::ScreenMetrics metrics =
       forms::MeasureScreen(kelbast::Form1Definition(), QGuiApplication::primaryScreen());
   std::printf("%d %d\n", metrics.scaling.numerator, metrics.scaling.denominator);
   return 0;

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "forms/definition.h"
-#include "forms/scaling.h"
+#include "screen/scaling.h"
 
 namespace bench {
 
 // Design pixels to screen pixels, as Kelbast measured that screen (kelbast-bench-scaling prints it).
-using Factor = forms::Scaling;
+using Factor = screen::Scaling;
 
 // A rectangle in screen pixels, relative to the window's client area.
 struct Box {

@@ -13,9 +13,9 @@
 #include <bit>
 #include <cstdint>
 
-#include "forms/platform_check.h"
-#include "forms/screen_scale.h"
-#include "forms/session_bus_check.h"
+#include "startup/display_check.h"
+#include "startup/session_bus_guard.h"
+#include "startup/toolkit_scaling.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -86,10 +86,10 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
   QApplication::setApplicationVersion(QString::fromLatin1(info.version));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
-  ToolkitScaling scaling;
+  startup::ToolkitScaling scaling;
   {
-    const PlatformStartGuard platform(info.name);
-    const SessionBusGuard bus;
+    const startup::PlatformStartGuard platform(info.name);
+    const startup::SessionBusGuard bus;
     qt_ = std::make_unique<QApplication>(argumentCount, arguments);
   }
   scaling.Restore();

@@ -7,7 +7,7 @@ namespace forms {
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
 
-void TButton::Configure(const ControlDefinition& definition, const ScreenMetrics&) {
+void TButton::Configure(const ControlDefinition& definition, const screen::ScreenMetrics&) {
   setText(QString::fromStdString(definition.caption));
 }
 

@@ -17,7 +17,7 @@ class TButton : public QPushButton, public TControl {
   bool ConnectClick(QObject* context, const std::function<void()>& handler) override;
 
  protected:
-  void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) override;
+  void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
   Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
   // A focused button answers Enter as well as Space, as buttons on other desktops do.
   void keyPressEvent(QKeyEvent* event) override;

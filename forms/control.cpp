@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "forms/font_family.h"
+#include "screen/fonts.h"
 
 namespace forms {
 
-void TControl::Load(const ControlDefinition& definition, const ScreenMetrics& metrics) {
+void TControl::Load(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
   QWidget* widget = Widget();
   widget->setObjectName(QString::fromStdString(definition.name));
   align = definition.align;
@@ -29,7 +29,7 @@ void TControl::Load(const ControlDefinition& definition, const ScreenMetrics& me
 
 bool TControl::ConnectClick(QObject*, const std::function<void()>&) { return false; }
 
-void TControl::Configure(const ControlDefinition&, const ScreenMetrics&) {}
+void TControl::Configure(const ControlDefinition&, const screen::ScreenMetrics&) {}
 
 Qt::FocusPolicy TControl::FocusPolicy(const ControlDefinition&) const { return Qt::NoFocus; }
 
@@ -76,9 +76,9 @@ QColor ColorOf(Color color, const QPalette& palette) {
   return palette.color(QPalette::WindowText);
 }
 
-void ApplyFont(QWidget* widget, const FontDefinition& definition, const ScreenMetrics& metrics) {
+void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics) {
   const QString named = QString::fromStdString(definition.name);
-  const QString installed = InstalledFamily(named);
+  const QString installed = screen::InstalledFamily(named);
   QFont font(installed.isEmpty() ? named : installed);
   const qreal pixels = metrics.FontPixels(definition.height);
   if (pixels == qRound(pixels)) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "forms/definition.h"
-#include "forms/scaling.h"
+#include "screen/scaling.h"
 
 class QAccessibleInterface;
 class QKeyEvent;
@@ -23,7 +23,7 @@ class TControl {
 
   // Sets up what is common to all kinds (name, geometry, font, cursor, focus, accessible texts), then
   // what the kind itself takes from its definition.
-  void Load(const ControlDefinition& definition, const ScreenMetrics& metrics);
+  void Load(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
 
   // Calls `handler` on every click, for as long as `context` lives. Returns false when this kind is never
   // clicked, so that a definition giving it a click handler can be refused.
@@ -39,7 +39,7 @@ class TControl {
   std::optional<int> tabOrder;
 
  protected:
-  virtual void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics);
+  virtual void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
   virtual Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const;
 };
 
@@ -54,6 +54,6 @@ bool IsActivationKey(const QKeyEvent* event, bool spaceToo);
 // A definition's colour on this desktop, from the widget's palette where it is a system colour.
 QColor ColorOf(Color color, const QPalette& palette);
 // Sets a widget's font and its text colour from a definition, scaled to the screen.
-void ApplyFont(QWidget* widget, const FontDefinition& definition, const ScreenMetrics& metrics);
+void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics);
 
 }  // namespace forms

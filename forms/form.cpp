@@ -1,8 +1,6 @@
 // Building a window from its definition: one control per entry, made by its kind, then bindings and tab order.
 #include "forms/form.h"
 
-#include <QFont>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -17,9 +15,9 @@
 #include "forms/panel.h"
 #include "forms/static_text.h"
 
-#include "forms/font_family.h"
-#include "forms/placement.h"
-#include "forms/screen_scale.h"
+#include "screen/measure.h"
+#include "screen/placement.h"
+#include "startup/toolkit_scaling.h"
 
 namespace forms {
 namespace {
@@ -56,20 +54,10 @@ void CollectTabOrder(QWidget* container, std::vector<QWidget*>& order) {
 
 }  // namespace
 
-ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen) {
-  const QString named = QString::fromStdString(definition.font.name);
-  QString family = InstalledFamily(named);
-  if (family.isEmpty()) {
-    // Neither it nor a stand-in is installed: resolving the font tells which family the font system draws
-    // instead. It is asked at the design height, the first size the rule then measures.
-    family = QFontInfo(MeasuredFont(named, definition.font.height)).family();
-  }
-  const bool substituted = family.compare(named, Qt::CaseInsensitive) != 0;
-  const BaseFont base{family.toStdString(), definition.font.height, definition.textHeight, substituted};
-  // A scale factor the user set for Qt programs enlarges the resolution, since Qt's own scaling is off.
-  TextHeights heights(QGuiApplication::font());
-  return MetricsFor(screen->logicalDotsPerInch() * UserScaleFactor(), screen->devicePixelRatio(),
-                    definition.pixelsPerInch, base, std::ref(heights));
+screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen) {
+  const screen::Design design{definition.pixelsPerInch, definition.font.name, definition.font.height,
+                              definition.textHeight};
+  return screen::MeasureScreen(design, screen, startup::UserScaleFactor());
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
@@ -78,7 +66,7 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings)
   Load(definition, bindings, MeasureScreen(definition, screen()));
 }
 
-void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const ScreenMetrics& metrics) {
+void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
   problems_ = bindings.problems;
   setObjectName(QString::fromStdString(definition.name));
   setWindowTitle(QString::fromStdString(definition.caption));
@@ -106,7 +94,7 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings,
   resize(metrics.Size(definition.clientWidth), metrics.Size(definition.clientHeight));
   designedPosition_ = QPoint(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
   // Until the window manager has framed the window its frame is unknown: placed by its client size first.
-  move(PlaceOnScreen(designedPosition_, size(), AvailableArea()));
+  move(screen::PlaceOnScreen(designedPosition_, size(), AvailableArea()));
   AlignControls(this);
 }
 
@@ -121,7 +109,7 @@ void TForm::KeepOnScreen() {
   const QRect frame = frameGeometry();
   if (frame == geometry()) return;
   placedWithFrame_ = true;
-  const QPoint place = PlaceOnScreen(designedPosition_, frame.size(), AvailableArea());
+  const QPoint place = screen::PlaceOnScreen(designedPosition_, frame.size(), AvailableArea());
   if (place != frame.topLeft()) move(place);
 }
 
@@ -130,8 +118,8 @@ void TForm::moveEvent(QMoveEvent* event) {
   KeepOnScreen();
 }
 
-void TForm::LoadControl(const ControlDefinition& definition, const FormBindings& bindings, const ScreenMetrics& metrics,
-                        std::map<std::string, TControl*, std::less<>>& loaded) {
+void TForm::LoadControl(const ControlDefinition& definition, const FormBindings& bindings,
+                        const screen::ScreenMetrics& metrics, std::map<std::string, TControl*, std::less<>>& loaded) {
   const std::string& name = definition.name;
   if (loaded.contains(name)) {
     problems_.push_back(name + ": a second control of that name");

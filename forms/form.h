@@ -10,7 +10,7 @@
 
 #include "forms/control.h"
 #include "forms/definition.h"
-#include "forms/scaling.h"
+#include "screen/scaling.h"
 
 class QScreen;
 
@@ -61,9 +61,8 @@ class Bind {
   FormBindings bindings_;
 };
 
-// How the definition's design pixels map to this screen: its resolution and pixel ratio, and how the
-// base font renders on this system.
-ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen);
+// How the definition's design pixels map to this screen, with the user's own scale factor.
+screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen);
 
 class TForm : public QWidget {
   Q_OBJECT
@@ -79,7 +78,7 @@ class TForm : public QWidget {
  protected:
   // Builds the window from its definition for the screen it opens on.
   void Load(const FormDefinition& definition, const FormBindings& bindings);
-  void Load(const FormDefinition& definition, const FormBindings& bindings, const ScreenMetrics& metrics);
+  void Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
 
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -93,8 +92,8 @@ class TForm : public QWidget {
   QPoint designedPosition_;
   bool placedWithFrame_ = false;
 
-  void LoadControl(const ControlDefinition& definition, const FormBindings& bindings, const ScreenMetrics& metrics,
-                   std::map<std::string, TControl*, std::less<>>& loaded);
+  void LoadControl(const ControlDefinition& definition, const FormBindings& bindings,
+                   const screen::ScreenMetrics& metrics, std::map<std::string, TControl*, std::less<>>& loaded);
 
   std::vector<std::string> problems_;
 };

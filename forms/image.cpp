@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
-#include "forms/jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 
 namespace forms {
 namespace {
@@ -21,8 +21,8 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 QAccessibleInterface* TImage::CreateAccessible() { return new AccessibleImage(this); }
 
-void TImage::Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) {
-  TJPEGImage picture;
+void TImage::Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
+  picture::TJPEGImage picture;
   if (!definition.picture.empty()) picture.LoadFromResource(QString::fromStdString(definition.picture));
   // Scaled like every other size, so that the picture keeps clear of its neighbours at any resolution.
   const QSize size = definition.autoSize && !picture.Empty()
@@ -31,7 +31,7 @@ void TImage::Configure(const ControlDefinition& definition, const ScreenMetrics&
   ShowPicture(picture, size, definition.autoSize);
 }
 
-void TImage::ShowPicture(const TJPEGImage& picture, QSize displaySize, bool autoSize) {
+void TImage::ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, bool autoSize) {
   picture_ = picture;
   displaySize_ = displaySize;
   if (autoSize) resize(displaySize);
@@ -41,7 +41,7 @@ void TImage::ShowPicture(const TJPEGImage& picture, QSize displaySize, bool auto
 
 void TImage::RenderScaled() {
   const qreal ratio = devicePixelRatioF();
-  scaled_ = ScaledPicture(picture_.Image(), (QSizeF(displaySize_) * ratio).toSize());
+  scaled_ = picture::ScaledPicture(picture_.Image(), (QSizeF(displaySize_) * ratio).toSize());
   if (!scaled_.isNull()) scaled_.setDevicePixelRatio(ratio);
 }
 

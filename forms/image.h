@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "forms/control.h"
-#include "forms/picture.h"
+#include "picture/picture.h"
 
 namespace forms {
 
@@ -18,20 +18,20 @@ class TImage : public QWidget, public TControl {
   QWidget* Widget() override { return this; }
   QAccessibleInterface* CreateAccessible() override;
 
-  const TJPEGImage& Picture() const { return picture_; }
+  const picture::TJPEGImage& Picture() const { return picture_; }
   // Shows the picture smoothly scaled to `displaySize` widget pixels, becoming that size with autoSize.
   // It is drawn at the screen's device pixels, so it stays sharp where widget pixels are scaled.
-  void ShowPicture(const TJPEGImage& picture, QSize displaySize, bool autoSize);
+  void ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, bool autoSize);
 
  protected:
-  void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) override;
+  void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void RenderScaled();
 
-  TJPEGImage picture_;
+  picture::TJPEGImage picture_;
   QSize displaySize_;
   QImage scaled_;
 };

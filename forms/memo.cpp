@@ -20,7 +20,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   document()->setDocumentMargin(0.5);
 }
 
-void TMemo::Configure(const ControlDefinition& definition, const ScreenMetrics&) {
+void TMemo::Configure(const ControlDefinition& definition, const screen::ScreenMetrics&) {
   const bool vertical = definition.scrollBars == ScrollBars::Vertical;
   setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -50,7 +50,7 @@ class TMemo : public QPlainTextEdit, public TControl {
   void SetMaxLength(int characters) { maxLength_ = characters; }
 
  protected:
-  void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) override;
+  void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
   Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
 
   // Pasting (keys, context menu, middle click) and dropping all come through these two.

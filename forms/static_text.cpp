@@ -42,7 +42,7 @@ class AccessibleLink : public QAccessibleWidget {
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
-void TStaticText::Configure(const ControlDefinition& definition, const ScreenMetrics&) {
+void TStaticText::Configure(const ControlDefinition& definition, const screen::ScreenMetrics&) {
   setText(QString::fromStdString(definition.caption));
   setWordWrap(definition.wordWrap);
   setAlignment((definition.alignment == TextAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);

@@ -22,7 +22,7 @@ class TStaticText : public QLabel, public TControl {
   void clicked();
 
  protected:
-  void Configure(const ControlDefinition& definition, const ScreenMetrics& metrics) override;
+  void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
   Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,8 +1,8 @@
 // The main window's construction and its two commands.
 #include "ui/form1.h"
 
-#include "forms/shell.h"
 #include "search/arrangements.h"
+#include "shell/shell.h"
 #include "ui/credit.h"
 #include "ui/form1_definition.h"
 
@@ -12,7 +12,7 @@ namespace kelbast {
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) { Load(Form1Definition(), Bindings()); }
 
-TForm1::TForm1(const forms::ScreenMetrics& metrics, QWidget* parent) : TForm(parent) {
+TForm1::TForm1(const screen::ScreenMetrics& metrics, QWidget* parent) : TForm(parent) {
   Load(Form1Definition(), Bindings(), metrics);
 }
 
@@ -50,7 +50,7 @@ void TForm1::SearchBtnClick(QObject*) {
 
 void TForm1::StaticText1Click(QObject*) {
   // Whether a browser could be started changes nothing here.
-  forms::ShellOpen(kHomeUrl);
+  shell::ShellOpen(kHomeUrl);
 }
 
 }  // namespace kelbast

@@ -16,7 +16,7 @@ class TForm1 : public forms::TForm {
  public:
   explicit TForm1(QWidget* parent = nullptr);
   // For a screen other than the one the window opens on, as tests need.
-  TForm1(const forms::ScreenMetrics& metrics, QWidget* parent = nullptr);
+  TForm1(const screen::ScreenMetrics& metrics, QWidget* parent = nullptr);
 
   forms::TPanel* Panel1 = nullptr;
   forms::TImage* Image1 = nullptr;

@@ -53,7 +53,7 @@ TEST(Control, ScreenReadersLearnTheRoleFromTheControlsType) {
 TEST(Control, FontFollowsTheScreenAndColourTheDefinition) {
   const QColor windowText = TPanel(nullptr).palette().color(QPalette::WindowText);
   const struct {
-    ScreenMetrics metrics;
+    screen::ScreenMetrics metrics;
     Color color;
     int pixels;
     QColor text;

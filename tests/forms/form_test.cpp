@@ -77,7 +77,7 @@ class TestForm : public TForm {
              .Control("Credit", &TestForm::Credit)
              .Handler("FirstClick", &TestForm::FirstClick)
              .Handler("CreditClick", &TestForm::CreditClick),
-         ScreenMetrics{});
+         screen::ScreenMetrics{});
   }
 
   void FirstClick(QObject* sender) { clicks.push_back("FirstClick by " + sender->objectName().toStdString()); }
@@ -195,7 +195,7 @@ TEST(Form, ManyTiesInTabOrderKeepTheOrderOfDefinition) {
                                    .tabOrder = (i * 7) % 3});
   }
   struct Unbound : TForm {
-    explicit Unbound(const FormDefinition& d) { Load(d, FormBindings{}, ScreenMetrics{}); }
+    explicit Unbound(const FormDefinition& d) { Load(d, FormBindings{}, screen::ScreenMetrics{}); }
   } form(definition);
   std::vector<std::string> expected;
   for (int rank = 0; rank < 3; ++rank) {

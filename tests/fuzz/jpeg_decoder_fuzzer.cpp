@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "forms/jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 
 namespace {
 
@@ -16,15 +16,15 @@ constexpr QSize kShownSize(489, 399);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  const QImage picture = forms::DecodePicture(bytes);
+  const QImage picture = picture::DecodePicture(bytes);
   if (picture.isNull()) return 0;
   // A picture that came back is whole and within the bounds.
-  const forms::PictureBounds bounds;
+  const picture::PictureBounds bounds;
   if (picture.format() != QImage::Format_RGB32 || picture.width() > bounds.maxSide ||
       picture.height() > bounds.maxSide || static_cast<std::size_t>(picture.sizeInBytes()) > bounds.maxPixelBytes) {
     __builtin_trap();
   }
-  const QImage shown = forms::ScaledPicture(picture, kShownSize);
+  const QImage shown = picture::ScaledPicture(picture, kShownSize);
   if (shown.size() != kShownSize) __builtin_trap();
   return 0;
 }

@@ -27,7 +27,7 @@ using testing::UrlRecorder;
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<TForm1>(forms::ScreenMetrics{{1, 1}, 1.0});
+    form = std::make_unique<TForm1>(screen::ScreenMetrics{{1, 1}, 1.0});
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

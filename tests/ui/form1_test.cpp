@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "tests/forms/design_font.h"
 #include "tests/qt_print.h"
+#include "tests/screen/design_font.h"
 #include "ui/credit.h"
 #include "ui/form1.h"
 #include "ui/form1_definition.h"
@@ -19,7 +19,7 @@
 namespace kelbast {
 namespace {
 
-using forms::ScreenMetrics;
+using screen::ScreenMetrics;
 
 QRect Rect(int left, int top, int width, int height) { return {left, top, width, height}; }
 
@@ -28,7 +28,7 @@ int FontPixels(const QWidget* widget) { return QFontInfo(widget->font()).pixelSi
 TEST(Scaling, FollowsTheBaseFontsTextHeight) {
   struct Case {
     int ppi;
-    forms::Scaling scaling;
+    screen::Scaling scaling;
     QSize client;
     QRect image, button, memo1, memo2;
     int font, creditFont, creditHeight;  // fonts round down, so text never outgrows its box
@@ -47,8 +47,8 @@ TEST(Scaling, FollowsTheBaseFontsTextHeight) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ppi);
-    const forms::Scaling scaling =
-        forms::ScalingFor(c.ppi, 120, forms::testing::Base(false), forms::testing::DesignFontTextHeight);
+    const screen::Scaling scaling =
+        screen::ScalingFor(c.ppi, 120, screen::testing::Base(false), screen::testing::DesignFontTextHeight);
     EXPECT_EQ(scaling, c.scaling);
 
     TForm1 form({scaling, 1.0});

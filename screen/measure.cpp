@@ -1,0 +1,29 @@
+// Measuring a real screen and the base font on it for the scaling rule.
+#include "screen/measure.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <functional>
+
+#include "screen/fonts.h"
+
+namespace screen {
+
+ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor) {
+  const QString named = QString::fromStdString(design.fontFamily);
+  QString family = InstalledFamily(named);
+  if (family.isEmpty()) {
+    // Neither it nor a stand-in is installed: resolving the font tells which family the font system draws
+    // instead. It is asked at the design height, the first size the rule then measures.
+    family = QFontInfo(MeasuredFont(named, design.fontHeight)).family();
+  }
+  const bool substituted = family.compare(named, Qt::CaseInsensitive) != 0;
+  const BaseFont base{family.toStdString(), design.fontHeight, design.textHeight, substituted};
+  TextHeights heights(QGuiApplication::font());
+  return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, screen->devicePixelRatio(), design.pixelsPerInch,
+                    base, std::ref(heights));
+}
+
+}  // namespace screen

@@ -1,0 +1,24 @@
+// How a window's design maps to a real screen: its resolution, its pixel ratio and the base font there.
+#pragma once
+
+#include <string>
+
+#include "screen/scaling.h"
+
+class QScreen;
+
+namespace screen {
+
+// What a window was drawn at: the design resolution and the base font.
+struct Design {
+  int pixelsPerInch = 96;
+  std::string fontFamily;
+  int fontHeight = 0;  // character height in pixels at the design resolution
+  int textHeight = 0;  // that font's text height at design, as the window was drawn with it
+};
+
+// `userScaleFactor` is the factor the user set for Qt programs. It enlarges the resolution, since Qt's own
+// scaling is off.
+ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor);
+
+}  // namespace screen

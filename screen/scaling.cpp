@@ -1,0 +1,34 @@
+// Screen scaling, kept free of widgets and of the real screen so that it can be checked for any of them.
+#include "screen/scaling.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace screen {
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return a;
+  const std::int64_t product = static_cast<std::int64_t>(a) * b;
+  const std::int64_t half = std::llabs(c) / 2;
+  const bool negative = (product < 0) != (c < 0);
+  const std::int64_t magnitude = (std::llabs(product) + half) / std::llabs(c);
+  return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
+                   const TextHeightFn& textHeight) {
+  if (screenPixelsPerInch <= 0 || designPixelsPerInch <= 0 || font.height <= 0) return {};
+  const int screenFontHeight = MulDiv(font.height, screenPixelsPerInch, designPixelsPerInch);
+  const int designHeight = font.substituted ? textHeight(font.family, font.height) : font.designTextHeight;
+  const int screenHeight = textHeight(font.family, screenFontHeight);
+  if (designHeight <= 0 || screenHeight <= 0) return {};
+  return {screenHeight, designHeight};
+}
+
+ScreenMetrics MetricsFor(qreal logicalPixelsPerInch, qreal pixelRatio, int designPixelsPerInch, const BaseFont& font,
+                         const TextHeightFn& textHeight) {
+  const int screenPixelsPerInch = qRound(logicalPixelsPerInch * pixelRatio);
+  return {ScalingFor(screenPixelsPerInch, designPixelsPerInch, font, textHeight), pixelRatio};
+}
+
+}  // namespace screen

@@ -1,0 +1,63 @@
+// The rule that scales a window from its design resolution to the screen it opens on.
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+#include <string>
+
+namespace screen {
+
+// a * b / c rounded half away from zero, in 64 bits so that no product overflows.
+int MulDiv(int a, int b, int c);
+
+// Sizes scale by numerator / denominator: the base font's text height on the screen over its height at design.
+struct Scaling {
+  int numerator = 1;
+  int denominator = 1;
+
+  int Scale(int value) const { return MulDiv(value, numerator, denominator); }
+  // Rounded toward zero instead.
+  int ScaleDown(int value) const {
+    return denominator == 0 ? value : static_cast<int>(static_cast<long long>(value) * numerator / denominator);
+  }
+  bool operator==(const Scaling&) const = default;
+};
+
+// Text height (ascent plus descent) of a font family at a pixel size.
+using TextHeightFn = std::function<int(const std::string& family, int pixelSize)>;
+
+struct BaseFont {
+  std::string family;
+  int height = 0;            // character height at the design resolution
+  int designTextHeight = 0;  // that font's text height at design, as the window was drawn with it
+  bool substituted = false;  // the family is missing and another font stands in for it
+};
+
+// First the base font's height follows the screen's pixels per inch, then everything follows the
+// text height that font then has. A substitute font's own height at design stands for the original's,
+// so that at the design resolution the window keeps its design size whatever font stands in.
+Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
+                   const TextHeightFn& textHeight);
+
+// How design pixels become widget pixels on one screen.
+struct ScreenMetrics {
+  Scaling scaling;
+  qreal pixelRatio = 1.0;  // device pixels per widget pixel
+
+  // A design size scaled to the screen, in widget pixels.
+  int Size(int design) const { return qRound(scaling.Scale(design) / pixelRatio); }
+  // A design position on the screen itself, which follows the pixel ratio only.
+  int ScreenPosition(int design) const { return qRound(design / pixelRatio); }
+  // A design font height scaled to the screen, in widget pixels; may be fractional. Rounded down in
+  // device pixels, so that text never outgrows the boxes it was laid out to fit, which round to nearest.
+  qreal FontPixels(int design) const { return scaling.ScaleDown(design) / pixelRatio; }
+};
+
+// The metrics of a screen as Qt describes it: widget pixels per inch and device pixels per widget pixel.
+// The rule is about the screen's own pixels, so its resolution is counted in device pixels: Xft.dpi 120
+// on X11 reads as 96 logical pixels per inch at a ratio of 1.25, and that is a screen of 120.
+ScreenMetrics MetricsFor(qreal logicalPixelsPerInch, qreal pixelRatio, int designPixelsPerInch, const BaseFont& font,
+                         const TextHeightFn& textHeight);
+
+}  // namespace screen

@@ -1,0 +1,137 @@
+// Checks which installed family stands in for a named one, that the window asks only for installed ones,
+// and that text heights measured by re-sizing a loaded font are those of a font loaded at each size.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "screen/fonts.h"
+#include "ui/form1.h"
+
+namespace {
+
+TEST(InstalledFamily, IsTheFamilyItselfOrItsFirstInstalledStandInOrNothing) {
+  QFont::insertSubstitutions(
+      QStringLiteral("Kelbast Absent Sans"),
+      {QStringLiteral("Kelbast Absent Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  const struct {
+    const char* named;
+    const char* installed;
+  } cases[] = {
+      {"Liberation Sans", "Liberation Sans"},  // installed: itself
+      {"liberation sans", "Liberation Sans"},  // installed, spelt as the font spells it
+      {"Kelbast Absent Sans", "DejaVu Sans"},  // the first stand-in that is installed
+      {"Kelbast Absent Serif", ""},            // missing, with no stand-in at all
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(screen::InstalledFamily(QString::fromLatin1(c.named)).toStdString(), c.installed) << c.named;
+  }
+}
+
+// A font that names a missing family makes the font system sort every installed font, for the family
+// and again for its fallbacks; the window names the installed stand-ins, and draws just as before.
+TEST(InstalledFamily, TheWindowAsksForInstalledFamiliesOnly) {
+  ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Arial"))) << "this test needs a system without Arial";
+  const kelbast::TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
+  for (const QWidget* widget :
+       {static_cast<const QWidget*>(form.Panel1), static_cast<const QWidget*>(form.SearchBtn),
+        static_cast<const QWidget*>(form.Memo1), static_cast<const QWidget*>(form.StaticText1)}) {
+    EXPECT_EQ(widget->font().family().toStdString(), "Liberation Sans") << widget->objectName().toStdString();
+    EXPECT_EQ(QFontInfo(widget->font()).family().toStdString(), "Liberation Sans");
+  }
+  EXPECT_EQ(form.font().family().toStdString(), "DejaVu Sans");
+}
+
+// Every size of both stand-ins, in an order that starts anywhere and switches family on the way, must
+// give the height a font loaded at that size gives, or windows would open at another size.
+void ExpectHeightsOfFontsLoadedAtEachSize(screen::TextHeights& heights, const std::string& seed) {
+  struct Ask {
+    const char* family;
+    int pixels;
+  };
+  std::vector<Ask> asks;
+  for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+    for (int pixels = 4; pixels <= 80; ++pixels) asks.push_back({family, pixels});
+  }
+  std::shuffle(asks.begin(), asks.end(), std::mt19937(20261222));
+  for (const Ask& ask : asks) {
+    const int loaded = QFontMetrics(screen::MeasuredFont(QString::fromLatin1(ask.family), ask.pixels)).height();
+    EXPECT_EQ(heights(ask.family, ask.pixels), loaded) << ask.family << " at " << ask.pixels << " pixels, " << seed;
+  }
+}
+
+// The window's base font is measured at two sizes on most screens; the second is the first one re-sized.
+TEST(TextHeights, AreThoseOfAFontLoadedAtEachSize) {
+  screen::TextHeights heights;
+  ExpectHeightsOfFontsLoadedAtEachSize(heights, "nothing loaded before");
+}
+
+QFont Asked(const char* family, QFont::Weight weight, QFont::Style style, int stretch = QFont::AnyStretch,
+            const char* styleName = "") {
+  QFont font(QString::fromLatin1(family));
+  font.setPixelSize(12);
+  font.setWeight(weight);
+  font.setStyle(style);
+  font.setStretch(stretch);
+  font.setStyleName(QString::fromLatin1(styleName));
+  return font;
+}
+
+QFont Unhinted(QFont font) {
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+QFont Outlined(QFont font) {
+  font.setStyleStrategy(QFont::ForceOutline);
+  return font;
+}
+
+// A bolder, slanted or narrower face of a family, or one hinted otherwise, may have other heights than the
+// face measured.
+TEST(TextHeights, TakeTheMeasuredFaceOnlyFromAFontAskedAsTheMeasuredFontIs) {
+  const struct {
+    const char* asked;
+    QFont font;
+    bool measuredFace;
+  } cases[] = {
+      {"regular", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal), true},
+      {"the application's font", QGuiApplication::font(), true},
+      {"bold", Asked("DejaVu Sans", QFont::Bold, QFont::StyleNormal), false},
+      {"light", Asked("DejaVu Sans", QFont::Light, QFont::StyleNormal), false},
+      {"italic", Asked("DejaVu Sans", QFont::Normal, QFont::StyleItalic), false},
+      {"oblique", Asked("DejaVu Sans", QFont::Normal, QFont::StyleOblique), false},
+      {"condensed", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal, QFont::Condensed), false},
+      {"a style by name", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal, QFont::AnyStretch, "Bold"), false},
+      {"unhinted", Unhinted(Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal)), false},
+      {"outlines only", Outlined(Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal)), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(screen::AskedInTheMeasuredFace(c.font), c.measuredFace) << c.asked;
+}
+
+// A font loaded anyway serves for its own family only: the heights stay those of fonts loaded at each
+// size whichever family it draws.
+TEST(TextHeights, AreThoseOfAFontLoadedAtEachSizeWithAFontLoadedAnyway) {
+  const struct {
+    const char* seed;
+    QFont font;
+  } cases[] = {
+      {"DejaVu Sans loaded anyway", Asked("DejaVu Sans", QFont::Normal, QFont::StyleNormal)},
+      {"Liberation Sans loaded anyway", Asked("Liberation Sans", QFont::Normal, QFont::StyleNormal)},
+      {"the application's font loaded anyway", QGuiApplication::font()},
+  };
+  for (const auto& c : cases) {
+    screen::TextHeights heights(c.font);
+    ExpectHeightsOfFontsLoadedAtEachSize(heights, c.seed);
+  }
+}
+
+}  // namespace
