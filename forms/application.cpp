@@ -111,12 +111,6 @@ void TApplication::Initialize() {
 
 int TApplication::Run() {
   if (mainForm_ == nullptr) return 0;
-  // Qt gives a new window its icon twice, as it makes the native window and again right after, converting
-  // every size each time: made while the application has no icon, the window is given it once.
-  const QIcon icon = QApplication::windowIcon();
-  QApplication::setWindowIcon(QIcon());
-  mainForm_->winId();
-  QApplication::setWindowIcon(icon);
   mainForm_->show();
   return QApplication::exec();
 }
