@@ -8,10 +8,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QResource>
-
-#include <bit>
-#include <cstdint>
 
 #include "startup/display_check.h"
 #include "startup/session_bus_guard.h"
@@ -36,41 +32,15 @@ void InstallFontSubstitutes() {
                              {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
 }
 
-std::uint32_t Little32(const uchar* bytes) {
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-}  // namespace
-
-// The pixels of a BMP in the layout of QImage::Format_ARGB32, or nothing: the file header, a version 4
-// or later header, 32 bits per pixel in bit fields with alpha, red, green and blue in the bytes of a
-// little-endian machine's 0xAARRGGBB word, and rows from the top down.
-QImage WrappedBmpPixels(const uchar* bytes, qint64 size) {
-  constexpr qint64 kHeaders = 14 + 108;
-  if (std::endian::native != std::endian::little || size < kHeaders || bytes[0] != 'B' || bytes[1] != 'M') return {};
-  const std::uint32_t offset = Little32(bytes + 10);
-  const auto width = static_cast<std::int32_t>(Little32(bytes + 18));
-  const auto height = static_cast<std::int32_t>(Little32(bytes + 22));
-  const bool layout = Little32(bytes + 14) >= 108 && (Little32(bytes + 26) >> 16) == 32 && Little32(bytes + 30) == 3 &&
-                      Little32(bytes + 54) == 0x00FF0000 && Little32(bytes + 58) == 0x0000FF00 &&
-                      Little32(bytes + 62) == 0x000000FF && Little32(bytes + 66) == 0xFF000000;
-  if (!layout || width <= 0 || height >= 0 || offset < kHeaders) return {};
-  const qint64 rowBytes = qint64{width} * 4;
-  if (offset + rowBytes * -qint64{height} > size) return {};
-  return QImage(bytes + offset, width, -height, rowBytes, QImage::Format_ARGB32);
-}
-
-QImage EmbeddedBmp(const QString& path) {
-  const QResource resource(path);
-  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-    QImage wrapped = WrappedBmpPixels(resource.data(), resource.size());
-    if (!wrapped.isNull()) return wrapped;
-  }
-  // Read as the BMP it is: finding out the format would load every installed image plugin to ask it.
-  QImageReader reader(path, QByteArrayLiteral("bmp"));
+// An icon embedded in the program.
+QImage ReadIcon(const QString& path) {
+  // Read as the PNG it is: finding out the format would load every installed image plugin to ask it.
+  QImageReader reader(path, QByteArrayLiteral("png"));
   reader.setAutoDetectImageFormat(false);
   return reader.read();
 }
+
+}  // namespace
 
 void KeepLargeBuffersInTheirOwnMappings() {
 #if defined(__GLIBC__)
@@ -101,10 +71,9 @@ void TApplication::Initialize() {
   InstallFontSubstitutes();
   QAccessible::installFactory(&TControl::AccessibleFactory);
   QIcon embedded;
-  // The folder holds the BMPs and nothing else: a name filter would compile a regular expression to match
-  // them, and bring in its library's pages.
+  // The folder holds the icon's sizes and nothing else.
   QDirIterator icons(QString::fromLatin1(info_.iconDirectory), QDir::Files);
-  while (icons.hasNext()) embedded.addPixmap(QPixmap::fromImage(EmbeddedBmp(icons.next())));
+  while (icons.hasNext()) embedded.addPixmap(QPixmap::fromImage(ReadIcon(icons.next())));
   // The embedded icon is the installed one; looking it up in the icon theme would only cost start-up time.
   QApplication::setWindowIcon(embedded);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QImage>
 
 #include <memory>
 #include <vector>
@@ -16,20 +15,12 @@ namespace forms {
 // Without it a long session of resizes keeps the largest window's buffers for good.
 void KeepLargeBuffersInTheirOwnMappings();
 
-// An embedded picture in the form the window icon is kept in, an uncompressed resource holding a
-// top-down 32-bit BMP with an alpha channel (as tools/make_assets writes it): its pixels are used where
-// they lie in the program, without decoding or copying them, so the resource must be one compiled into
-// the program, which lasts as long as it does. Any other BMP is read with Qt's reader.
-QImage EmbeddedBmp(const QString& path);
-// The same BMP's pixels over `bytes` themselves, or a null image where the bytes hold anything else.
-QImage WrappedBmpPixels(const uchar* bytes, qint64 size);
-
 struct ApplicationInfo {
   const char* name;             // the program's name, as its executable is called
   const char* displayName;      // the name people see
   const char* desktopFileName;  // the application id its desktop entry is named by
   const char* version;
-  const char* iconDirectory;  // resource folder holding the window icon's BMPs and nothing else
+  const char* iconDirectory;  // resource folder holding the window icon's PNGs and nothing else
 };
 
 class TApplication {

@@ -101,8 +101,6 @@ QImage DrawPuzzleCard() {
 // The icon: one of the two solutions, six X's on a rounded board. It is described once, as shapes in a
 // 256-unit square, and both the SVG and the PNGs are made from that description.
 constexpr int kIconSizes[] = {48, 128, 256};
-// The sizes the program embeds as its window icon: a title bar's and a task switcher's.
-constexpr int kWindowIconSizes[] = {48, 128};
 
 struct IconStroke {
   QColor color;
@@ -208,43 +206,6 @@ QByteArray EncodeJpeg(const QImage& picture) {
   return bytes;
 }
 
-// The embedded window icon: an uncompressed 32-bit BMP with an alpha channel (a version 4 header with
-// bit-field masks, rows from the top down, so a negative height), whose pixels start-up uses where they
-// lie, where a PNG would be inflated and unfiltered. Written byte by byte, the same on any machine.
-QByteArray EncodeBmp(const QImage& picture) {
-  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-  constexpr quint32 kFileHeader = 14;
-  constexpr quint32 kInfoHeader = 108;
-  const auto pixelBytes = static_cast<quint32>(argb.width() * argb.height() * 4);
-  QByteArray bmp;
-  const auto put = [&bmp](quint32 value, int bytes) {
-    for (int i = 0; i < bytes; ++i) bmp.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-  };
-  bmp.append("BM");
-  put(kFileHeader + kInfoHeader + pixelBytes, 4);
-  put(0, 4);
-  put(kFileHeader + kInfoHeader, 4);  // where the pixels start
-  put(kInfoHeader, 4);
-  put(static_cast<quint32>(argb.width()), 4);
-  put(static_cast<quint32>(-argb.height()), 4);
-  put(1, 2);   // planes
-  put(32, 2);  // bits per pixel
-  put(3, 4);   // BI_BITFIELDS
-  put(pixelBytes, 4);
-  put(3780, 4);  // 96 pixels per inch, in pixels per metre
-  put(3780, 4);
-  put(0, 4);  // colours used
-  put(0, 4);  // colours important
-  for (const quint32 mask : {0x00FF0000U, 0x0000FF00U, 0x000000FFU, 0xFF000000U}) put(mask, 4);
-  put(0x73524742, 4);  // 'sRGB': the end points and gammas that follow are then unused
-  for (int i = 0; i < 12; ++i) put(0, 4);
-  for (int y = 0; y < argb.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    for (int x = 0; x < argb.width(); ++x) put(row[x], 4);
-  }
-  return bmp;
-}
-
 bool WriteBytes(const QByteArray& bytes, const std::string& path) {
   QFile out(QString::fromStdString(path));
   return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
@@ -295,9 +256,6 @@ bool CommittedAssetsMatch(const std::string& directory) {
   for (int size : kIconSizes) {
     matches = Matches(directory + "/icons/kelbast-" + std::to_string(size) + ".png", IconPixels(icon, size)) && matches;
   }
-  for (int size : kWindowIconSizes) {
-    matches = Matches(directory + "/icons/kelbast-" + std::to_string(size) + ".bmp", IconPixels(icon, size)) && matches;
-  }
   // The SVG is text that depends on nothing installed: it must be the same to the byte.
   const std::string svgPath = directory + "/icons/kelbast.svg";
   QFile svg(QString::fromStdString(svgPath));
@@ -327,10 +285,6 @@ int main(int argc, char** argv) {
   for (int size : kIconSizes) {
     const std::string path = directory + "/icons/kelbast-" + std::to_string(size) + ".png";
     written = IconPixels(icon, size).save(QString::fromStdString(path), "PNG") && written;
-  }
-  for (int size : kWindowIconSizes) {
-    const std::string path = directory + "/icons/kelbast-" + std::to_string(size) + ".bmp";
-    written = WriteBytes(EncodeBmp(IconPixels(icon, size)), path) && written;
   }
   if (!written) {
     std::fprintf(stderr, "cannot write the assets into %s\n", directory.c_str());

@@ -6,10 +6,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QResource>
-#include <QTemporaryDir>
-
-#include <functional>
 
 #include "forms/application.h"
 
@@ -26,8 +22,7 @@ TEST(WindowIcon, HasBothEmbeddedSizesAndLoadedNoImagePlugin) {
   EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
 }
 
-// The embedded icon is kept as BMPs, which start-up reads fastest; they must be the installed PNGs'
-// pixels, transparency included.
+// The embedded icon must be the installed one, transparency included.
 TEST(WindowIcon, IsTheInstalledIconPixelForPixel) {
   for (const int size : {48, 128}) {
     const QImage installed =
@@ -37,58 +32,6 @@ TEST(WindowIcon, IsTheInstalledIconPixelForPixel) {
         QApplication::windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(embedded, installed) << size << " pixels";
   }
-}
-
-// The icon's pixels are used where they lie in the program; a BMP in any other layout, or cut short,
-// is never taken for one, since its rows would then be read from beyond the file or in the wrong order.
-TEST(EmbeddedBmp, UsesThePixelsInPlaceOnlyInTheIconsOwnLayout) {
-  const QString path = QStringLiteral(":/kelbast/icons/kelbast-48.bmp");
-  const QResource resource(path);
-  ASSERT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
-  const QImage image = forms::EmbeddedBmp(path);
-  EXPECT_EQ(image.constBits(), resource.data() + (resource.size() - qint64{48} * 48 * 4))
-      << "decoded, not used in place";
-
-  const QByteArray icon(reinterpret_cast<const char*>(resource.data()), resource.size());
-  const auto set32 = [](QByteArray& bytes, int at, quint32 value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  const struct {
-    const char* what;
-    std::function<void(QByteArray&)> change;
-    bool wrapped;
-  } cases[] = {
-      {"the icon as embedded", [](QByteArray&) {}, true},
-      {"one byte short", [](QByteArray& b) { b.chop(1); }, false},
-      {"rows from the bottom up", [&](QByteArray& b) { set32(b, 22, 48); }, false},
-      {"24 bits per pixel", [](QByteArray& b) { b[28] = 24; }, false},
-      {"no alpha channel", [&](QByteArray& b) { set32(b, 66, 0); }, false},
-      {"red and blue swapped",
-       [&](QByteArray& b) {
-         set32(b, 54, 0xFF);
-         set32(b, 62, 0xFF0000);
-       },
-       false},
-      {"pixels said to start inside the headers", [&](QByteArray& b) { set32(b, 10, 54); }, false},
-      {"not a BMP", [](QByteArray& b) { b[0] = 'P'; }, false},
-      {"only the headers", [](QByteArray& b) { b.truncate(122); }, false},
-  };
-  for (const auto& c : cases) {
-    QByteArray bytes = icon;
-    c.change(bytes);
-    const QImage wrapped = forms::WrappedBmpPixels(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
-    EXPECT_EQ(!wrapped.isNull(), c.wrapped) << c.what;
-    if (c.wrapped) {
-      EXPECT_EQ(wrapped, image) << c.what;
-    }
-  }
-
-  // Any other BMP is still read, through Qt's reader.
-  QTemporaryDir directory;
-  const QString saved = directory.filePath(QStringLiteral("bottom-up.bmp"));
-  const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
-  ASSERT_TRUE(opaque.save(saved, "BMP"));
-  EXPECT_EQ(forms::EmbeddedBmp(saved).convertToFormat(QImage::Format_RGB32), opaque);
 }
 
 }  // namespace
