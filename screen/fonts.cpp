@@ -32,33 +32,13 @@ QFont MeasuredFont(const QString& family, int pixelSize) {
   return font;
 }
 
-bool AskedInTheMeasuredFace(const QFont& font) {
-  const QFont measured = MeasuredFont(font.family(), 1);
-  // Hinting can round the metrics otherwise, and these choose between a family's bitmap and outline fonts.
-  constexpr int kOutlineOrBitmap = QFont::PreferBitmap | QFont::PreferOutline | QFont::ForceOutline;
-  return font.weight() == measured.weight() && font.style() == measured.style() &&
-         font.stretch() == measured.stretch() && font.styleName() == measured.styleName() &&
-         font.hintingPreference() == measured.hintingPreference() &&
-         (font.styleStrategy() & kOutlineOrBitmap) == (measured.styleStrategy() & kOutlineOrBitmap);
-}
-
-TextHeights::TextHeights(const QFont& loadedAnyway)
-    : loadedAnyway_(loadedAnyway), hasLoadedAnyway_(AskedInTheMeasuredFace(loadedAnyway)) {}
-
 int TextHeights::operator()(const std::string& family, int pixelSize) {
   const QString name = QString::fromStdString(family);
   if (!loaded_.isValid() || name != family_) {
     family_ = name;
-    loaded_ = QRawFont();
-    if (hasLoadedAnyway_) {
-      const QRawFont drawn = QRawFont::fromFont(loadedAnyway_);
-      if (drawn.familyName().compare(name, Qt::CaseInsensitive) == 0) loaded_ = drawn;
-    }
-    if (!loaded_.isValid()) {
-      const QFont font = MeasuredFont(name, pixelSize);
-      loaded_ = QRawFont::fromFont(font);
-      if (!loaded_.isValid()) return QFontMetrics(font).height();
-    }
+    const QFont font = MeasuredFont(name, pixelSize);
+    loaded_ = QRawFont::fromFont(font);
+    if (!loaded_.isValid()) return QFontMetrics(font).height();
   }
   if (loaded_.pixelSize() == pixelSize) return qRound(loaded_.ascent()) + qRound(loaded_.descent());
   QRawFont sized = loaded_;

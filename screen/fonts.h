@@ -19,29 +19,15 @@ QString InstalledFamily(const QString& family);
 // need for missing characters, since working those out is the dearest part of loading a font.
 QFont MeasuredFont(const QString& family, int pixelSize);
 
-// Whether a font is asked in the face that the measured font of its family has, and to be hinted alike: Qt
-// picks a face within a family by the weight, style, stretch and style name asked.
-bool AskedInTheMeasuredFace(const QFont& font);
-
 // Text heights (ascent plus descent, each rounded, as QFontMetrics::height gives them) of families at
-// pixel sizes. A family is loaded once, at the first size asked, or taken from a font loaded anyway;
-// other sizes are that loaded font set to them. Each load asks fontconfig to match the font against
-// every installed one for its rendering settings, and the heights come from the font's own metrics at
-// each size, which need no such match.
+// pixel sizes. A family is loaded once, at the first size asked; other sizes are that font set to them.
+// Each load asks fontconfig to match the font against every installed one for its rendering settings,
+// while the heights come from the font's own metrics at each size, which need no such match.
 class TextHeights {
  public:
-  TextHeights() = default;
-  // A font the program loads in any case, such as the application's default font, which every text box
-  // lays out its first empty document in: where it draws a family asked, and is asked in the measured face,
-  // that family is not loaded again. Loading it here costs nothing, as Qt keeps the loaded font for the
-  // text boxes.
-  explicit TextHeights(const QFont& loadedAnyway);
-
   int operator()(const std::string& family, int pixelSize);
 
  private:
-  QFont loadedAnyway_;
-  bool hasLoadedAnyway_ = false;
   QString family_;
   QRawFont loaded_;
 };

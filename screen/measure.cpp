@@ -2,7 +2,6 @@
 #include "screen/measure.h"
 
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <functional>
@@ -21,7 +20,7 @@ ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double 
   }
   const bool substituted = family.compare(named, Qt::CaseInsensitive) != 0;
   const BaseFont base{family.toStdString(), design.fontHeight, design.textHeight, substituted};
-  TextHeights heights(QGuiApplication::font());
+  TextHeights heights;
   return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, screen->devicePixelRatio(), design.pixelsPerInch,
                     base, std::ref(heights));
 }
