@@ -28,7 +28,6 @@ QString InstalledFamily(const QString& family) {
 QFont MeasuredFont(const QString& family, int pixelSize) {
   QFont font(family);
   font.setPixelSize(pixelSize);
-  font.setStyleStrategy(QFont::NoFontMerging);
   return font;
 }
 

@@ -15,8 +15,7 @@ namespace screen {
 // fallbacks, while the list of installed families is already at hand.
 QString InstalledFamily(const QString& family);
 
-// The base font, as it is measured and never drawn: loaded without the fallback fonts that drawing would
-// need for missing characters, since working those out is the dearest part of loading a font.
+// The base font at a pixel size, as the scaling rule measures it.
 QFont MeasuredFont(const QString& family, int pixelSize);
 
 // Text heights (ascent plus descent, each rounded, as QFontMetrics::height gives them) of families at
