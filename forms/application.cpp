@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 #include "startup/display_check.h"
+#include "startup/environment.h"
 #include "startup/session_bus_guard.h"
 #include "startup/toolkit_scaling.h"
 
@@ -56,13 +57,13 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
   QApplication::setApplicationVersion(QString::fromLatin1(info.version));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
-  startup::ToolkitScaling scaling;
-  {
-    const startup::PlatformStartGuard platform(info.name);
-    const startup::SessionBusGuard bus;
-    qt_ = std::make_unique<QApplication>(argumentCount, arguments);
-  }
-  scaling.Restore();
+  // Every change to the environment comes first, before Qt's application object starts its threads.
+  startup::KeepUserEnvironment();
+  startup::ExitWithoutDisplay(info.name);
+  startup::TurnOffToolkitScaling();
+  startup::AvoidSilentSessionBus();
+  const startup::DisplayGuard display(info.name);
+  qt_ = std::make_unique<QApplication>(argumentCount, arguments);
 }
 
 TApplication::~TApplication() { forms_.clear(); }

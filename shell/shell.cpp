@@ -1,9 +1,9 @@
-// The address rule, and the open request through Qt's desktop services.
+// The address rule, and the open request handed to the desktop's opener.
 #include "shell/shell.h"
 
-#include <QByteArray>
-#include <QDesktopServices>
-#include <QUrl>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
 
 #include <charconv>
 
@@ -75,9 +75,17 @@ bool IsOpenableAddress(std::string_view address) {
   return IsHost(authority.substr(0, colon)) && NeedsNoEscaping(rest);
 }
 
-bool ShellOpen(const std::string& address) {
+bool ShellOpen(const std::string& address, const QProcessEnvironment& environment) {
   if (!IsOpenableAddress(address)) return false;
-  return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(address), QUrl::StrictMode));
+  const QString opener = QStandardPaths::findExecutable(
+      QStringLiteral("xdg-open"),
+      environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts));
+  if (opener.isEmpty()) return false;
+  QProcess process;
+  process.setProgram(opener);
+  process.setArguments({QString::fromStdString(address)});
+  process.setProcessEnvironment(environment);
+  return process.startDetached();
 }
 
 }  // namespace shell

@@ -1,6 +1,8 @@
 // Asks the desktop to open a web address in the user's browser.
 #pragma once
 
+#include <QProcessEnvironment>
+
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,9 @@ namespace shell {
 // metainfo it is written into (so no '&' or quote), a '%' only before two hex digits, at most one '#'.
 bool IsOpenableAddress(std::string_view address);
 
-// Hands an openable address to the desktop's opener (xdg-open or the desktop portal) and returns at once.
-// No shell command line is ever built from it. Returns whether the desktop accepted the request.
-bool ShellOpen(const std::string& address);
+// Hands an openable address to the desktop's opener, xdg-open, found along the PATH of `environment`, and
+// returns at once; the opener runs in `environment`, the user's own, not the one Qt was started in. No
+// shell command line is ever built from the address. Returns whether the opener could be started.
+bool ShellOpen(const std::string& address, const QProcessEnvironment& environment);
 
 }  // namespace shell

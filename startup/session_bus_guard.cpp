@@ -1,8 +1,6 @@
 // A short look at the session bus before Qt connects to it, and a way round it when it does not answer.
 #include "startup/session_bus_guard.h"
 
-#include <QDBusConnection>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "startup/environment.h"
 
 namespace startup {
 namespace {
@@ -137,19 +137,12 @@ BusAnswer ProbeSessionBus(std::string_view address, std::chrono::milliseconds ti
   return BusAnswer::Answers;
 }
 
-SessionBusGuard::SessionBusGuard() {
+void AvoidSilentSessionBus() {
   const char* address = std::getenv(kVariable);
-  if (address == nullptr || ProbeSessionBus(address, kPatience) != BusAnswer::Silent) return;
-  replaced_ = address;
-  ::setenv(kVariable, kNowhere, 1);
-}
-
-SessionBusGuard::~SessionBusGuard() {
-  if (!replaced_) return;
-  // Qt keeps its first session-bus connection, failed or not, for the life of the process: made now,
-  // while the address leads nowhere, it fails at once, and no later use waits on the silent bus.
-  (void)QDBusConnection::sessionBus();
-  ::setenv(kVariable, replaced_->c_str(), 1);
+  // Qt keeps its first session-bus connection, failed or not, for the life of the process: with the
+  // address leading nowhere it fails at once, and no later use waits on the silent bus.
+  if (address != nullptr && ProbeSessionBus(address, kBusPatience) == BusAnswer::Silent)
+    SetVariable(kVariable, kNowhere);
 }
 
 }  // namespace startup

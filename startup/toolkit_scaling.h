@@ -1,10 +1,6 @@
 // Who scales the window to the screen: the form layer's own rule, in whole device pixels, not the toolkit.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 namespace startup {
 
 // Qt's own high-DPI scaling multiplies every widget pixel by the screen's fractional ratio (1.25 at
@@ -16,23 +12,13 @@ namespace startup {
 // The user's explicit Qt scale settings are handled the same way: QT_SCALE_FACTOR is honoured by the form
 // layer's rule (it multiplies the resolution the rule scales to), so the window stays crisp at any factor;
 // per-screen factors and the rounding policy only steer Qt's own scaling, which is off, and are ignored.
-class ToolkitScaling {
- public:
-  // Takes over scaling for the application object about to be made; the process's environment is put
-  // back as it was by Restore(), so that programs started later (the browser) see the user's settings.
-  ToolkitScaling();
-  ~ToolkitScaling();
-  ToolkitScaling(const ToolkitScaling&) = delete;
-  ToolkitScaling& operator=(const ToolkitScaling&) = delete;
 
-  void Restore();
+// Turns Qt's own scaling off for this process, before its application object is made. Programs the window
+// starts get the user's settings from the kept environment (startup/environment.h).
+void TurnOffToolkitScaling();
 
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// The factor from QT_SCALE_FACTOR as it was when scaling was taken over (1 where unset or not a sound
-// positive number); the form layer multiplies the screen's resolution by it.
+// The factor from the user's QT_SCALE_FACTOR (1 where unset or not a sound positive number); the form
+// layer multiplies the screen's resolution by it.
 double UserScaleFactor();
 
 // A QT_SCALE_FACTOR value as a factor: a positive finite number, else 1.

@@ -15,7 +15,7 @@ start_accessibility_bus
 mkdir "$work/opener" "$work/empty"
 cat >"$work/opener/xdg-open" <<OPENER
 #!/bin/sh
-printf '%s\n' "\${QT_ENABLE_HIGHDPI_SCALING-unset}" >"$work/opened-environment"
+/usr/bin/env >"$work/opened-environment"
 printf '%s\n' "\$#" "\$@" >"$work/opened"
 OPENER
 chmod +x "$work/opener/xdg-open"
@@ -23,7 +23,8 @@ chmod +x "$work/opener/xdg-open"
 # One run: the resolution's name, the expected client size, the scale of design pixels (num/den), PATH.
 run() {
   local name=$1 width=$2 height=$3 num=$4 den=$5 path=$6
-  PATH="$path" "$kelbast" >"$work/$name.log" 2>&1 &
+  # Qt scale settings of the user's own, which the window ignores and the browser must still get.
+  PATH="$path" QT_SCREEN_SCALE_FACTORS="1;1" QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough "$kelbast" >"$work/$name.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
   local window
@@ -78,8 +79,11 @@ run() {
     wait_for test -s "$work/opened" || fail "$name: the credit line opened nothing"
     printf '1\n%s\n' "$KELBAST_HOME_URL" | cmp -s - "$work/opened" ||
       fail "$name: the opener got $(tr '\n' ' ' <"$work/opened")"
-    # How the window is scaled is the program's own business, not the browser's.
-    [ "$(cat "$work/opened-environment")" = unset ] || fail "$name: the opener inherited the program's scaling"
+    # The browser gets the user's environment exactly, whatever the program changed for itself.
+    given() { PATH="$path" QT_SCREEN_SCALE_FACTORS="1;1" QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough /usr/bin/env; }
+    ours() { grep -v -E '^(_|PWD|SHLVL)=' | sort; }
+    diff <(given | ours) <(ours <"$work/opened-environment") >"$work/environment.diff" ||
+      fail "$name: the opener's environment is not the user's: $(cat "$work/environment.diff")"
   fi
   # The window still answers and a search gives the same boxes again.
   xdotool mousemove --sync $((button_x + button_w / 2)) $((button_y + button_h / 2)) click 1

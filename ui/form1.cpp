@@ -3,6 +3,7 @@
 
 #include "search/arrangements.h"
 #include "shell/shell.h"
+#include "startup/environment.h"
 #include "ui/credit.h"
 #include "ui/form1_definition.h"
 
@@ -50,7 +51,7 @@ void TForm1::SearchBtnClick(QObject*) {
 
 void TForm1::StaticText1Click(QObject*) {
   // Whether a browser could be started changes nothing here.
-  shell::ShellOpen(kHomeUrl);
+  shell::ShellOpen(kHomeUrl, startup::UserEnvironment());
 }
 
 }  // namespace kelbast

@@ -1,22 +1,25 @@
 // Checks the address rule against the table the build's check is held to, and that only such addresses are
-// handed to the desktop to open.
+// handed to the desktop's opener, in the environment given.
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
+#include <QProcessEnvironment>
+#include <QStringList>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/fixture.h"
-#include "tests/url_recorder.h"
+#include "tests/opener_stand_in.h"
+#include "tests/scratch_directory.h"
 
 namespace shell {
 namespace {
 
-using kelbast::testing::UrlRecorder;
+using kelbast::testing::OpenerCall;
+using kelbast::testing::OpenerStandIn;
 
 struct Row {
   bool openable = false;
@@ -34,12 +37,11 @@ std::vector<Row> Table() {
 }
 
 TEST(ShellOpen, RefusesWhatIsNotAWebAddress) {
-  UrlRecorder recorder;
-  QDesktopServices::setUrlHandler("file", &recorder, "Open");
-  EXPECT_FALSE(ShellOpen("file:///etc/passwd"));
-  EXPECT_FALSE(ShellOpen("not a url"));
-  QDesktopServices::unsetUrlHandler("file");
-  EXPECT_TRUE(recorder.opened.empty());
+  const OpenerStandIn opener;
+  EXPECT_FALSE(ShellOpen("file:///etc/passwd", opener.Environment()));
+  EXPECT_FALSE(ShellOpen("not a url", opener.Environment()));
+  EXPECT_FALSE(ShellOpen("https://example.org/ --help", opener.Environment()));
+  EXPECT_TRUE(opener.Calls(0).empty());
 }
 
 TEST(IsOpenableAddress, AgreesWithTheTable) {
@@ -48,29 +50,45 @@ TEST(IsOpenableAddress, AgreesWithTheTable) {
   for (const Row& row : rows) EXPECT_EQ(IsOpenableAddress(row.address), row.openable) << "'" << row.address << "'";
 }
 
+// The opener is handed the address as written, as its one argument, and nothing else.
 TEST(ShellOpen, OpensExactlyTheOpenableAddressesUnchanged) {
-  UrlRecorder recorder;
-  QDesktopServices::setUrlHandler("https", &recorder, "Open");
-  QDesktopServices::setUrlHandler("http", &recorder, "Open");
+  const OpenerStandIn opener;
   for (const Row& row : Table()) {
-    recorder.opened.clear();
-    EXPECT_EQ(ShellOpen(row.address), row.openable) << row.address;
+    opener.Clear();
+    EXPECT_EQ(ShellOpen(row.address, opener.Environment()), row.openable) << row.address;
+    const std::vector<OpenerCall> calls = opener.Calls(row.openable ? 1 : 0);
     if (!row.openable) {
-      EXPECT_TRUE(recorder.opened.empty()) << row.address;
+      EXPECT_TRUE(calls.empty()) << row.address;
       continue;
     }
-    // The opener is handed the address as written, up to case and escapes, read whole by a strict parser.
-    ASSERT_EQ(recorder.opened.size(), 1) << row.address;
-    const QUrl& url = recorder.opened.front();
-    EXPECT_TRUE(url.isValid()) << row.address;
-    EXPECT_FALSE(url.host().isEmpty()) << row.address;
-    EXPECT_TRUE(url.userInfo().isEmpty()) << row.address;
-    EXPECT_EQ(QByteArray::fromPercentEncoding(url.toEncoded()).toLower(),
-              QByteArray::fromPercentEncoding(QByteArray::fromStdString(row.address)).toLower())
-        << row.address;
+    ASSERT_EQ(calls.size(), 1) << row.address;
+    EXPECT_EQ(calls.front().arguments, QStringList{QString::fromStdString(row.address)});
   }
-  QDesktopServices::unsetUrlHandler("https");
-  QDesktopServices::unsetUrlHandler("http");
+}
+
+// The opener runs in the environment it is given, the user's, whatever this process's own holds.
+TEST(ShellOpen, TheOpenerGetsTheGivenEnvironmentExactly) {
+  const OpenerStandIn opener;
+  const QStringList given = {QStringLiteral("QT_SCALE_FACTOR=1.5"), QStringLiteral("LANG=de_DE.UTF-8"),
+                             QStringLiteral("EMPTY="), QStringLiteral("SPACED=a b  c")};
+  ASSERT_TRUE(ShellOpen("https://kelbast.example.org/", opener.Environment(given)));
+  const std::vector<OpenerCall> calls = opener.Calls(1);
+  ASSERT_EQ(calls.size(), 1);
+  QStringList got = calls.front().environment;
+  // What the opener's own shell adds to it.
+  got.removeIf([](const QString& entry) { return entry.startsWith(QLatin1String("PWD=")); });
+  QStringList expected = opener.Environment(given).toStringList();
+  got.sort();
+  expected.sort();
+  EXPECT_EQ(got, expected);
+}
+
+// No opener along the PATH: nothing is started, and the caller is told.
+TEST(ShellOpen, WithoutAnOpenerFails) {
+  const kelbast::testing::ScratchDirectory empty;
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("PATH"), QString::fromStdString(empty.Path()));
+  EXPECT_FALSE(ShellOpen("https://kelbast.example.org/", environment));
 }
 
 }  // namespace

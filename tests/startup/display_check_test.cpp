@@ -1,6 +1,4 @@
-// The platform Qt would pick, and the program started without a usable display: one line, status 1.
-#include "startup/display_check.h"
-
+// The program started without a usable display: one line naming the cause, and status 1.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,52 +9,6 @@
 
 namespace startup {
 namespace {
-
-using Names = std::vector<std::string>;
-
-TEST(PlatformCandidates, PicksAsQtDoes) {
-  struct Case {
-    PlatformEnvironment environment;
-    Names expected;
-  };
-  const Case cases[] = {
-      {{}, {"xcb"}},
-      {{.sessionType = "x11", .display = ":0"}, {"xcb"}},
-      {{.sessionType = "wayland"}, {"wayland", "xcb"}},
-      {{.sessionType = "Wayland"}, {"xcb"}},  // compared exactly
-      {{.sessionType = "tty", .waylandDisplay = "wayland-1"}, {"wayland", "xcb"}},
-      {{.waylandDisplay = ""}, {"wayland", "xcb"}},  // set, if empty
-      {{.qpaPlatform = "", .sessionType = "wayland"}, {"wayland", "xcb"}},
-      {{.qpaPlatform = "offscreen", .sessionType = "wayland"}, {"offscreen"}},
-      {{.qpaPlatform = "xcb:nograb=1;wayland"}, {"xcb", "wayland"}},
-      {{.qpaPlatform = "foo;;bar;"}, {"foo", "bar"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(PlatformCandidates(c.environment), c.expected);
-}
-
-TEST(NoPlatformCanStart, OnlyWhereNothingCouldConnect) {
-  const auto socketAt = [](const std::string& path) { return path == "/run/user/1000/wayland-0"; };
-  struct Case {
-    PlatformEnvironment environment;
-    bool hopeless;
-  };
-  const Case cases[] = {
-      {{}, true},
-      {{.display = ""}, true},
-      {{.display = ":0"}, false},
-      {{.sessionType = "wayland", .runtimeDir = "/run/user/1000"}, false},
-      {{.sessionType = "wayland", .waylandDisplay = "wayland-1", .runtimeDir = "/run/user/1000"}, true},
-      {{.sessionType = "wayland", .waylandDisplay = "/run/user/1000/wayland-0"}, false},
-      {{.sessionType = "wayland"}, true},  // no runtime directory to look in
-      {{.qpaPlatform = "offscreen"}, false},
-      {{.qpaPlatform = "nosuch"}, false},  // only Qt knows its plugins
-      {{.qpaPlatform = ";"}, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(NoPlatformCanStart(c.environment, socketAt), c.hopeless)
-        << PlatformCandidates(c.environment).size() << " candidates";
-  }
-}
 
 class NoDisplay : public ::testing::Test {
  protected:
@@ -81,17 +33,17 @@ TEST_F(NoDisplay, OneLineNamingTheCauseAndStatusOne) {
   };
   const std::vector<Case> cases = {
       {{}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-      {{"DISPLAY=", "WAYLAND_DISPLAY="}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
       // Left to Qt, libwayland would print a line of its own about the missing runtime directory.
       {{"XDG_SESSION_TYPE=wayland"}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-      {{dead}, "the X display \":59173\" does not answer"},
+      {{dead}, "no display could be opened with DISPLAY=\":59173\""},
       {{"XDG_SESSION_TYPE=wayland", "XDG_RUNTIME_DIR=" + runtimeDir, dead},
-       "WAYLAND_DISPLAY is not set; the X display \":59173\" does not answer"},
+       "no display could be opened with DISPLAY=\":59173\""},
       {{"WAYLAND_DISPLAY=nosuch", "XDG_RUNTIME_DIR=" + runtimeDir},
-       "the Wayland display \"nosuch\" does not answer; DISPLAY is not set"},
-      {{"QT_QPA_PLATFORM=nosuch"}, "QT_QPA_PLATFORM names the unknown platform \"nosuch\""},
+       "no display could be opened with WAYLAND_DISPLAY=\"nosuch\""},
+      {{"QT_QPA_PLATFORM=nosuch"}, "no display could be opened with QT_QPA_PLATFORM=\"nosuch\""},
       {{"QT_QPA_PLATFORM=nosuch;xcb", dead},
-       "QT_QPA_PLATFORM names the unknown platform \"nosuch\"; the X display \":59173\" does not answer"},
+       "no display could be opened with QT_QPA_PLATFORM=\"nosuch;xcb\", DISPLAY=\":59173\""},
   };
   for (const Case& c : cases) {
     const kelbast::testing::ProgramRun run =

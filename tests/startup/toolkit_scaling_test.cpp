@@ -1,12 +1,15 @@
-// Checks that the form layer takes over scaling from Qt and puts the environment back for later programs.
+// Checks that start-up takes scaling over from Qt and keeps the user's settings for later programs.
+#include "startup/toolkit_scaling.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "startup/toolkit_scaling.h"
+#include "startup/environment.h"
 
+namespace startup {
 namespace {
 
 std::optional<std::string> Get(const char* name) {
@@ -14,7 +17,7 @@ std::optional<std::string> Get(const char* name) {
   return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-TEST(ScreenScale, TakesTheUsersFactorOnlyAsAPositiveFiniteNumber) {
+TEST(ToolkitScaling, TakesTheUsersFactorOnlyAsAPositiveFiniteNumber) {
   const struct {
     const char* value;
     double factor;
@@ -24,34 +27,33 @@ TEST(ScreenScale, TakesTheUsersFactorOnlyAsAPositiveFiniteNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
-    EXPECT_DOUBLE_EQ(startup::ParseScaleFactor(c.value), c.factor);
+    EXPECT_DOUBLE_EQ(ParseScaleFactor(c.value), c.factor);
   }
 }
 
-TEST(ScreenScale, TakesOverQtsScalingAndPutsTheEnvironmentBack) {
+TEST(ToolkitScaling, TurnsQtsScalingOffForThisProcessAndKeepsTheUsersSettings) {
   setenv("QT_SCALE_FACTOR", "1.5", 1);
   setenv("QT_SCREEN_SCALE_FACTORS", "2;1", 1);
+  setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough", 1);
   unsetenv("QT_ENABLE_HIGHDPI_SCALING");
-  unsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
-  {
-    startup::ToolkitScaling scaling;
-    // What the application object will see while it is made.
-    EXPECT_EQ(Get("QT_ENABLE_HIGHDPI_SCALING"), "0");
-    EXPECT_EQ(Get("QT_SCALE_FACTOR"), std::nullopt);
-    EXPECT_EQ(Get("QT_SCREEN_SCALE_FACTORS"), std::nullopt);
-    EXPECT_DOUBLE_EQ(startup::UserScaleFactor(), 1.5);
-    scaling.Restore();
-    // What a browser started later inherits: the user's own settings.
-    EXPECT_EQ(Get("QT_ENABLE_HIGHDPI_SCALING"), std::nullopt);
-    EXPECT_EQ(Get("QT_SCALE_FACTOR"), "1.5");
-    EXPECT_EQ(Get("QT_SCREEN_SCALE_FACTORS"), "2;1");
-    EXPECT_EQ(Get("QT_SCALE_FACTOR_ROUNDING_POLICY"), std::nullopt);
-  }
-  EXPECT_EQ(Get("QT_SCALE_FACTOR"), "1.5");
-  unsetenv("QT_SCALE_FACTOR");
-  unsetenv("QT_SCREEN_SCALE_FACTORS");
-  startup::ToolkitScaling unset;
-  EXPECT_DOUBLE_EQ(startup::UserScaleFactor(), 1.0);
+  KeepUserEnvironment();
+  TurnOffToolkitScaling();
+  // What the application object will see.
+  EXPECT_EQ(Get("QT_ENABLE_HIGHDPI_SCALING"), "0");
+  EXPECT_EQ(Get("QT_SCALE_FACTOR"), std::nullopt);
+  EXPECT_EQ(Get("QT_SCREEN_SCALE_FACTORS"), std::nullopt);
+  EXPECT_EQ(Get("QT_SCALE_FACTOR_ROUNDING_POLICY"), std::nullopt);
+  // The user's factor still scales the window, and a browser started later gets the user's own settings.
+  EXPECT_DOUBLE_EQ(UserScaleFactor(), 1.5);
+  EXPECT_EQ(UserVariable("QT_SCALE_FACTOR"), "1.5");
+  EXPECT_EQ(UserVariable("QT_SCREEN_SCALE_FACTORS"), "2;1");
+  EXPECT_EQ(UserVariable("QT_SCALE_FACTOR_ROUNDING_POLICY"), "PassThrough");
+  EXPECT_EQ(UserVariable("QT_ENABLE_HIGHDPI_SCALING"), std::nullopt);
+
+  unsetenv("QT_ENABLE_HIGHDPI_SCALING");
+  KeepUserEnvironment();
+  EXPECT_DOUBLE_EQ(UserScaleFactor(), 1.0);
 }
 
 }  // namespace
+}  // namespace startup

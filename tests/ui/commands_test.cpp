@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -13,8 +12,8 @@
 
 #include <memory>
 
+#include "tests/opener_stand_in.h"
 #include "tests/qt_fixture.h"
-#include "tests/url_recorder.h"
 #include "ui/credit.h"
 #include "ui/form1.h"
 
@@ -22,7 +21,6 @@ namespace kelbast {
 namespace {
 
 using TMemoPtr = forms::TMemo*;
-using testing::UrlRecorder;
 
 class CommandsTest : public ::testing::Test {
  protected:
@@ -112,10 +110,8 @@ TEST_F(CommandsTest, SecondClickGivesTheSameBoxesWhateverWasTyped) {
 }
 
 TEST_F(CommandsTest, CreditLineOpensTheConfiguredAddress) {
-  UrlRecorder recorder;
-  QDesktopServices::setUrlHandler("https", &recorder, "Open");
-  QDesktopServices::setUrlHandler("http", &recorder, "Open");
-
+  const testing::OpenerStandIn& opener = testing::ApplicationOpener();
+  opener.Clear();
   QTest::mouseClick(form->StaticText1, Qt::LeftButton, {}, QPoint(3, 3));  // anywhere along its width
   form->StaticText1->setFocus();
   for (const auto& [key, modifiers] : kActivationKeys) QTest::keyClick(form->StaticText1, key, modifiers);
@@ -126,15 +122,15 @@ TEST_F(CommandsTest, CreditLineOpensTheConfiguredAddress) {
   EXPECT_TRUE(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
   link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 
-  QDesktopServices::unsetUrlHandler("https");
-  QDesktopServices::unsetUrlHandler("http");
-  ASSERT_EQ(recorder.opened.size(), 5);
-  for (const QUrl& url : recorder.opened) EXPECT_EQ(url.toString(QUrl::FullyEncoded).toStdString(), kHomeUrl);
+  const std::vector<testing::OpenerCall> calls = opener.Calls(5);
+  ASSERT_EQ(calls.size(), 5);
+  for (const testing::OpenerCall& call : calls) EXPECT_EQ(call.arguments, QStringList{QString(kHomeUrl)});
   EXPECT_EQ(form->Memo1->Lines().size(), 20);
 }
 
 TEST_F(CommandsTest, FailedOpenChangesNothing) {
-  // Under the offscreen platform there is no desktop to open anything.
+  // Whatever becomes of the request, the window stays as it was (the real-window tests run it with no
+  // opener at all).
   QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
   QTest::mouseClick(form->StaticText1, Qt::LeftButton);
   ExpectListingsShown();
