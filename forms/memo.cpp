@@ -18,6 +18,9 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   // Text runs as close to the frame as in a classic edit box: boxes were sized for lines that just fit,
   // such as the solutions' separator in its narrow box.
   document()->setDocumentMargin(0.5);
+  // An empty document cannot tell no lines from one empty line: the box remembers which one the program
+  // put there, until anything changes the text.
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { oneEmptyLine_ = false; });
 }
 
 void TMemo::Configure(const ControlDefinition& definition, const screen::ScreenMetrics&) {
@@ -35,7 +38,7 @@ Qt::FocusPolicy TMemo::FocusPolicy(const ControlDefinition&) const { return Qt::
 QStringList TMemo::Lines() const {
   QStringList lines;
   const QTextDocument* text = document();
-  if (text->isEmpty()) return lines;
+  if (text->isEmpty()) return oneEmptyLine_ ? QStringList{QString()} : lines;
   for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) lines.push_back(block.text());
   return lines;
 }
@@ -43,7 +46,12 @@ QStringList TMemo::Lines() const {
 void TMemo::SetLines(const std::vector<std::string>& lines) {
   QStringList text;
   for (const std::string& line : lines) text.push_back(QString::fromStdString(line));
-  setPlainText(text.join(QLatin1Char('\n')));
+  Put(text);
+}
+
+void TMemo::Put(const QStringList& lines) {
+  setPlainText(lines.join(QLatin1Char('\n')));
+  oneEmptyLine_ = lines.size() == 1 && lines.front().isEmpty();
 }
 
 void TMemo::BeginUpdate() {
@@ -77,7 +85,7 @@ void TMemo::Add(const std::string& line) {
     return;
   }
   if (document()->isEmpty()) {
-    setPlainText(text);
+    Put(oneEmptyLine_ ? QStringList{QString(), text} : QStringList{text});
   } else {
     appendPlainText(text);
   }
@@ -85,7 +93,7 @@ void TMemo::Add(const std::string& line) {
 }
 
 void TMemo::Show(const QStringList& lines) {
-  setPlainText(lines.join(QLatin1Char('\n')));
+  Put(lines);
   const std::optional<int> caret = std::exchange(pendingCaret_, std::nullopt);
   const bool scroll = std::exchange(pendingScroll_, false);
   if (caret) {

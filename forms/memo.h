@@ -60,11 +60,14 @@ class TMemo : public QPlainTextEdit, public TControl {
   void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
+  // Replaces the whole text with `lines`.
+  void Put(const QStringList& lines);
   void Show(const QStringList& lines);
   // `text` cut to what the user may still add in place of the selection.
   QString Fitted(const QString& text) const;
 
   int maxLength_ = kDefaultMaxLength;
+  bool oneEmptyLine_ = false;  // the empty document holds one empty line, not none
 
   int updateDepth_ = 0;
   QStringList pending_;

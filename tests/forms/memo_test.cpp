@@ -51,6 +51,48 @@ TEST(Memo, AddsLinesAtOnceOrInOneUpdate) {
   EXPECT_TRUE(memo.Lines().isEmpty());
 }
 
+// An empty box holds no lines, or one empty line where one was put there, and lines added one at a time
+// or in one update come out the same.
+TEST(Memo, AnEmptyLineIsALineAddedAtOnceOrInOneUpdate) {
+  using Step = std::function<void(TMemo&)>;
+  const auto add = [](const char* line) { return Step([line](TMemo& memo) { memo.Add(line); }); };
+  const Step clear = [](TMemo& memo) { memo.Clear(); };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+    QStringList lines;
+  } cases[] = {
+      {"nothing added", {}, {}},
+      {"an empty line", {add("")}, {""}},
+      {"an empty line, then another", {add(""), add("x")}, {"", "x"}},
+      {"two empty lines", {add(""), add("")}, {"", ""}},
+      {"an empty line, cleared", {add(""), clear}, {}},
+      {"cleared, then an empty line", {add("x"), clear, add("")}, {""}},
+  };
+  for (const auto& c : cases) {
+    TMemo atOnce(nullptr);
+    for (const Step& step : c.steps) step(atOnce);
+    EXPECT_EQ(atOnce.Lines(), c.lines) << c.what << ", added at once";
+    TMemo inOneUpdate(nullptr);
+    inOneUpdate.BeginUpdate();
+    for (const Step& step : c.steps) step(inOneUpdate);
+    inOneUpdate.EndUpdate();
+    EXPECT_EQ(inOneUpdate.Lines(), c.lines) << c.what << ", added in one update";
+  }
+
+  TMemo memo(nullptr);
+  memo.SetLines({""});
+  EXPECT_EQ(memo.Lines(), QStringList{""});
+  memo.Add("x");
+  EXPECT_EQ(memo.Lines(), (QStringList{"", "x"}));
+  memo.SetLines({});
+  EXPECT_EQ(memo.Lines(), QStringList{});
+  // Typed into, the one empty line is the line typed.
+  memo.SetLines({""});
+  QTest::keyClicks(&memo, "typed");
+  EXPECT_EQ(memo.Lines(), QStringList{"typed"});
+}
+
 TEST(MemoCaret, EndsAfterTheLastLineOrWherePlacedDuringTheUpdate) {
   using Step = std::function<void(TMemo&)>;
   const Step add = [](TMemo& memo) { memo.Add("line"); };
