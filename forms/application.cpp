@@ -43,6 +43,15 @@ QImage ReadIcon(const QString& path) {
 
 }  // namespace
 
+void ReportLoadProblems(const TForm& form) {
+  for ([[maybe_unused]] const std::string& problem : form.LoadProblems()) {
+#if defined(KELBAST_WARN_ON_LOAD_PROBLEMS)
+    qWarning("%s: %s", qPrintable(form.objectName()), problem.c_str());
+#endif
+    Q_ASSERT_X(false, "the window's definition", problem.c_str());
+  }
+}
+
 void KeepLargeBuffersInTheirOwnMappings() {
 #if defined(__GLIBC__)
   // glibc's sliding threshold would move them into the heap after the first resize, where memory

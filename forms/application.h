@@ -15,6 +15,10 @@ namespace forms {
 // Without it a long session of resizes keeps the largest window's buffers for good.
 void KeepLargeBuffersInTheirOwnMappings();
 
+// What loading a form found wrong with its definition, which the program itself never reports: an assertion
+// in a debug build, a warning in a build with the tests, where the real-window tests see it.
+void ReportLoadProblems(const TForm& form);
+
 struct ApplicationInfo {
   const char* name;             // the program's name, as its executable is called
   const char* displayName;      // the name people see
@@ -38,6 +42,7 @@ class TApplication {
   template <class Form>
   void CreateForm(Form*& reference) {
     auto form = std::make_unique<Form>();
+    ReportLoadProblems(*form);
     reference = form.get();
     if (mainForm_ == nullptr) mainForm_ = form.get();
     forms_.push_back(std::move(form));

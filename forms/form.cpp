@@ -147,7 +147,7 @@ void TForm::LoadControl(const ControlDefinition& definition, const FormBindings&
   if (const auto bind = bindings.controls.find(name); bind == bindings.controls.end()) {
     problems_.push_back(name + ": no member of the form is bound to it");
   } else if (!bind->second(control)) {
-    problems_.push_back(name + ": the member bound to it holds another kind of control");
+    problems_.push_back(name + ": the member bound to it is for another kind of control");
   }
 
   // A control without a click handler is simply not clicked.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/application.h"
 #include "forms/button.h"
 #include "forms/memo.h"
 #include "forms/panel.h"
@@ -139,7 +140,7 @@ TEST(Form, RefusesNamesThatDoNotFit) {
         "Second: bound to a member, but the definition has no such control"}},
       {"control of another kind than its member",
        [](FormDefinition& d) { Named(d, "Last").kind = ControlKind::Memo; },
-       {"Last: the member bound to it holds another kind of control"}},
+       {"Last: the member bound to it is for another kind of control"}},
       {"two controls of one name",
        [](FormDefinition& d) {
          d.controls.push_back({.kind = ControlKind::Button, .name = "Last", .parent = "Panel"});
@@ -153,6 +154,24 @@ TEST(Form, RefusesNamesThatDoNotFit) {
     const TestForm form(definition);
     EXPECT_EQ(form.LoadProblems(), c.problems);
   }
+}
+
+// The program itself reports nothing; a build with the tests warns of each problem, naming the form.
+TEST(Form, LoadProblemsAreWarningsInABuildWithTheTests) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) warnings.push_back(text);
+      });
+  FormDefinition definition = Definition();
+  Named(definition, "First").onClick = "FirstClik";
+  const TestForm broken(definition);
+  ReportLoadProblems(broken);
+  const TestForm sound(Definition());
+  ReportLoadProblems(sound);
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(warnings, QStringList{"Test: First: its click handler FirstClik is not one of the form's handlers"});
 }
 
 TEST(Form, BottomControlsStackInOrderAndTheClientFillsTheRest) {
