@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace kelbast::testing {
 
@@ -14,8 +15,10 @@ class ScratchDirectory {
     std::string pattern = (std::filesystem::temp_directory_path() / "kelbast-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
+  // Never throws: a program the test started may still be writing into it.
   ~ScratchDirectory() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
