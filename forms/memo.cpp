@@ -122,8 +122,6 @@ void TMemo::ScrollCaret() {
     return;
   }
   ensureCursorVisible();
-  // At the first character the first line shows in full, not just the caret's own row.
-  if (textCursor().position() == 0) verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 QString TMemo::Fitted(const QString& text) const {

@@ -123,6 +123,26 @@ TEST(MemoCaret, EndsAfterTheLastLineOrWherePlacedDuringTheUpdate) {
   }
 }
 
+// Scrolled to the caret at the start, the box shows its first line whole from the top, however the box was
+// scrolled and whether its first line wraps.
+TEST(MemoCaret, ScrolledToTheStartShowsTheFirstLineWhole) {
+  for (const bool wrapped : {false, true}) {
+    SCOPED_TRACE(wrapped ? "a first line that wraps" : "short lines");
+    TMemo memo(nullptr);
+    memo.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo.resize(200, 100);
+    memo.show();
+    std::vector<std::string> lines(100, "line");
+    if (wrapped) lines.front() = std::string(400, 'w');
+    memo.SetLines(lines);
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+    memo.SetSelStart(0);
+    memo.ScrollCaret();
+    EXPECT_EQ(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->minimum());
+    EXPECT_GE(memo.cursorRect(QTextCursor(memo.document())).top(), 0);
+  }
+}
+
 // A caret placed at the start during the update shows the box from its top at once: it is never first
 // moved after the last line, which would lay out every line to scroll there, only to scroll back.
 TEST(MemoCaret, PlacedAtTheStartTheLinesOutOfViewStayUnlaidOut) {
