@@ -34,7 +34,7 @@ class AccessibleLink : public QAccessibleWidget {
     if (action == pressAction()) emit static_cast<TStaticText*>(widget())->clicked();
   }
   QStringList keyBindingsForAction(const QString& action) const override {
-    return action == pressAction() ? QStringList{QStringLiteral("Return")} : QStringList{};
+    return action == pressAction() ? QStringList{QStringLiteral("Return"), QStringLiteral("Space")} : QStringList{};
   }
 };
 

@@ -18,7 +18,8 @@ class TStaticText : public QLabel, public TControl {
   QAccessibleInterface* CreateAccessible() override;
 
  signals:
-  // A press and a release of the left button both inside the text, or Space or Enter while it has the focus.
+  // A press and a release of the left button both inside the control, or Return, Enter or Space while it
+  // has the focus.
   void clicked();
 
  protected:
