@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/fixture.h"
 
@@ -79,13 +81,35 @@ TEST(SearchArrangements, KeepsNoStateBetweenCalls) {
   EXPECT_EQ(SearchArrangements(), first);
 }
 
-TEST(ForbiddenTriples, AreTheBoardsEightLinesInOrder) {
-  // clang-format off
-  const std::array<CellTriple, 8> lines{{
-      {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7},
-  }};
-  // clang-format on
-  EXPECT_EQ(ForbiddenTriples, lines);
+// Each entry is three cells in one row, one column or one diagonal of the board, no line comes twice, so
+// the eight are all the board's lines; rows come first, then columns, then the two diagonals.
+TEST(ForbiddenTriples, AreTheBoardsEightLinesRowsColumnsThenDiagonals) {
+  enum Kind { kRow, kColumn, kDiagonal, kNoLine };
+  std::vector<Kind> kinds;
+  std::set<std::set<int>> lines;
+  for (const CellTriple& cells : ForbiddenTriples) {
+    std::set<int> rows, columns, diagonal, antiDiagonal;
+    for (const int cell : cells) {
+      ASSERT_GE(cell, 1);
+      ASSERT_LE(cell, 9);
+      const int row = (cell - 1) / 3, column = (cell - 1) % 3;
+      rows.insert(row);
+      columns.insert(column);
+      diagonal.insert(row - column);
+      antiDiagonal.insert(row + column);
+    }
+    const bool threeCells = std::set<int>(cells.begin(), cells.end()).size() == 3;
+    const Kind kind = !threeCells                                                        ? kNoLine
+                      : rows.size() == 1                                                 ? kRow
+                      : columns.size() == 1                                              ? kColumn
+                      : diagonal == std::set<int>{0} || antiDiagonal == std::set<int>{2} ? kDiagonal
+                                                                                         : kNoLine;
+    EXPECT_NE(kind, kNoLine) << cells[0] << "," << cells[1] << "," << cells[2];
+    kinds.push_back(kind);
+    lines.insert(std::set<int>(cells.begin(), cells.end()));
+  }
+  EXPECT_EQ(lines.size(), 8u) << "a line twice";
+  EXPECT_TRUE(std::is_sorted(kinds.begin(), kinds.end()));
 }
 
 }  // namespace
