@@ -10,6 +10,8 @@
 
 #include <utility>
 
+#include "accessibility/text_box.h"
+
 namespace forms {
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
@@ -126,12 +128,19 @@ void TMemo::ScrollCaret() {
 
 QString TMemo::Fitted(const QString& text) const {
   const QTextCursor cursor = textCursor();
-  const int length = document()->characterCount() - 1;
-  const int kept = length - (cursor.selectionEnd() - cursor.selectionStart());
+  return Fitted(text, cursor.selectionEnd() - cursor.selectionStart());
+}
+
+QString TMemo::Fitted(const QString& text, int replaced) const {
+  const int kept = document()->characterCount() - 1 - replaced;
   qsizetype room = qBound(0, maxLength_ - kept, int(text.size()));
   // Never half a character: a surrogate pair stays whole or goes.
   if (room > 0 && room < text.size() && text.at(room - 1).isHighSurrogate()) --room;
   return text.left(room);
+}
+
+QAccessibleInterface* TMemo::CreateAccessible() {
+  return new accessibility::TextBox(this, [this](const QString& text, int replaced) { return Fitted(text, replaced); });
 }
 
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const {

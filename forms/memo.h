@@ -25,6 +25,8 @@ class TMemo : public QPlainTextEdit, public TControl {
   explicit TMemo(QWidget* parent);
 
   QWidget* Widget() override { return this; }
+  // A multi-line editable text, whose edits through the accessibility interface keep to MaxLength too.
+  QAccessibleInterface* CreateAccessible() override;
 
   QStringList Lines() const;
   void SetLines(const std::vector<std::string>& lines);
@@ -63,8 +65,9 @@ class TMemo : public QPlainTextEdit, public TControl {
   // Replaces the whole text with `lines`.
   void Put(const QStringList& lines);
   void Show(const QStringList& lines);
-  // `text` cut to what the user may still add in place of the selection.
+  // `text` cut to what the user may still add in place of `replaced` characters (by default the selection).
   QString Fitted(const QString& text) const;
+  QString Fitted(const QString& text, int replaced) const;
 
   int maxLength_ = kDefaultMaxLength;
   bool oneEmptyLine_ = false;  // the empty document holds one empty line, not none

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -178,6 +180,11 @@ class MemoInputTest : public ::testing::Test {
 
   int Length() const { return memo->document()->characterCount() - 1; }
 
+  QAccessibleEditableTextInterface* Editable() const {
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo.get());
+    return box != nullptr ? box->editableTextInterface() : nullptr;
+  }
+
   void Paste(const QString& text) {
     auto* data = new QMimeData;
     data->setText(text);
@@ -245,6 +252,11 @@ TEST_F(MemoInputTest, UserInputStopsAtTheLimitWhateverItComesThrough) {
          commit.setCommitString(Unbroken(100000));
          QApplication::sendEvent(t.memo.get(), &commit);
        }},
+      // Any client of the accessibility bus can edit the box as a screen reader does.
+      {"screen reader's insert of 1 MiB",
+       [](MemoInputTest& t) { t.Editable()->insertText(t.Length(), Unbroken(1 << 20)); }},
+      {"screen reader's replace of 1 MiB",
+       [](MemoInputTest& t) { t.Editable()->replaceText(t.Length() - 1, t.Length(), "5" + Unbroken(1 << 20)); }},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
@@ -277,6 +289,17 @@ TEST_F(MemoInputTest, ASelectionMakesRoomForWhatReplacesIt) {
   memo->moveCursor(QTextCursor::End);
   Paste(QString::fromUtf8("\xF0\x9F\x98\x80"));
   EXPECT_EQ(Length(), forms::kDefaultMaxLength - 1);
+}
+
+// What a screen reader sets as the whole text is cut at the limit too.
+TEST_F(MemoInputTest, AScreenReadersWholeTextStopsAtTheLimit) {
+  memo->SetLines({"12345"});
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo.get());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->role(), QAccessible::EditableText);
+  EXPECT_TRUE(box->state().multiLine);
+  box->setText(QAccessible::Value, Unbroken(1 << 20));
+  EXPECT_EQ(memo->toPlainText(), Unbroken(1 << 20).left(forms::kDefaultMaxLength));
 }
 
 TEST_F(MemoInputTest, TheProgramsOwnTextIsNeverCut) {

@@ -1,0 +1,66 @@
+// What a screen reader sees of a plain text box: its text, caret, selection and lines, and its edits.
+#pragma once
+
+#include <QAccessibleWidget>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QTextCursor;
+
+namespace accessibility {
+
+// A multi-line editable text to screen readers, over a QPlainTextEdit through its public API. Every edit a
+// screen reader (or any other client of the accessibility bus) asks for passes through `bound` first, as
+// typing and pasting do: it gets the text to insert and how many characters it replaces, and gives back
+// what may go in.
+class TextBox : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+ public:
+  using Bound = std::function<QString(const QString& text, int replaced)>;
+
+  TextBox(QPlainTextEdit* box, Bound bound);
+
+  void* interface_cast(QAccessible::InterfaceType type) override;
+  QAccessible::State state() const override;
+  QString text(QAccessible::Text kind) const override;
+  void setText(QAccessible::Text kind, const QString& text) override;
+
+  // The text interface. Offsets count UTF-16 code units, as the box's own cursor does.
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+  int selectionCount() const override;
+  void addSelection(int startOffset, int endOffset) override;
+  void removeSelection(int selectionIndex) override;
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  QString text(int startOffset, int endOffset) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                           int* endOffset) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                          int* endOffset) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                       int* endOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int startIndex, int endIndex) override;
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+  // The editable text interface.
+  void deleteText(int startOffset, int endOffset) override;
+  void insertText(int offset, const QString& text) override;
+  void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+ private:
+  QPlainTextEdit* Box() const;
+  int Clamped(int offset) const;
+  // A cursor over [start, end) of the box's text, the box's own caret left where it is.
+  QTextCursor Range(int start, int end) const;
+  // The line as laid out on the screen (a wrapped line is several) that holds `offset`, with the line
+  // break that ends it.
+  void LineAt(int offset, int* start, int* end) const;
+
+  Bound bound_;
+};
+
+}  // namespace accessibility
