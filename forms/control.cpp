@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "forms/colors.h"
 #include "screen/fonts.h"
 
 namespace forms {
@@ -62,18 +63,6 @@ bool IsActivationKey(const QKeyEvent* event, bool spaceToo) {
   const int key = event->key();
   const bool activation = key == Qt::Key_Return || key == Qt::Key_Enter || (spaceToo && key == Qt::Key_Space);
   return activation && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-QColor ColorOf(Color color, const QPalette& palette) {
-  switch (color) {
-    case Color::BtnFace:
-      return palette.color(QPalette::Button);
-    case Color::Blue:
-      return QColor(0, 0, 255);
-    case Color::WindowText:
-      break;
-  }
-  return palette.color(QPalette::WindowText);
 }
 
 void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics) {

@@ -51,8 +51,6 @@ void AlignControls(QWidget* container);
 // activate a focused control.
 bool IsActivationKey(const QKeyEvent* event, bool spaceToo);
 
-// A definition's colour on this desktop, from the widget's palette where it is a system colour.
-QColor ColorOf(Color color, const QPalette& palette);
 // Sets a widget's font and its text colour from a definition, scaled to the screen.
 void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics);
 

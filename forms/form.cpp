@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "forms/button.h"
+#include "forms/colors.h"
 #include "forms/image.h"
 #include "forms/memo.h"
 #include "forms/panel.h"

@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "accessibility/text_box.h"
+#include "forms/colors.h"
 
 namespace forms {
 
@@ -137,6 +139,20 @@ QString TMemo::Fitted(const QString& text, int replaced) const {
   // Never half a character: a surrogate pair stays whole or goes.
   if (room > 0 && room < text.size() && text.at(room - 1).isHighSurrogate()) --room;
   return text.left(room);
+}
+
+bool TMemo::event(QEvent* event) {
+  const bool handled = QPlainTextEdit::event(event);
+  if (event->type() == QEvent::Paint && frameShape() != QFrame::NoFrame) {
+    // The style's line can be as faint as the face around it (Fusion's is under 2:1 even on its light
+    // palette). A cosmetic pen is one device pixel wide at any pixel ratio, where the style's line is.
+    QPainter painter(this);
+    QPen pen(FrameColor(palette(), palette().color(QPalette::Window), palette().color(QPalette::Base)));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  return handled;
 }
 
 QAccessibleInterface* TMemo::CreateAccessible() {

@@ -60,6 +60,8 @@ class TMemo : public QPlainTextEdit, public TControl {
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  // Paints the frame's outer line over the style's own, in a colour that stands out on any palette.
+  bool event(QEvent* event) override;
 
  private:
   // Replaces the whole text with `lines`.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real window at each scale Linux desktops offer (Xft.dpi 96 to 192) on a 1920x1080 X screen: clicked,
-# photographed, and checked pixel by pixel against its accessibility tree by window_check.py.
+# The real window at each scale Linux desktops offer (Xft.dpi 96 to 192) on a 1920x1080 X screen, and once
+# on a dark system palette: clicked, photographed, and checked pixel by pixel against its accessibility
+# tree by window_check.py.
 # Usage: screen_scales_test.sh KELBAST SCREENSHOT-TOOL OUTPUT-DIRECTORY PICTURE LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 screenshot=$2 out=$3 picture=$4 fixture=$5
@@ -13,22 +14,37 @@ start_accessibility_bus
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
 split_listings "$fixture"
 
-# Xft.dpi, the user's Qt scale factor, and what else to check there: the design rectangles and the
-# picture at the design resolution, which 96 ppi scaled by 1.25 is too.
+# A dark system palette, as qt6ct's "darker" colour scheme gives Qt programs.
+mkdir -p "$work/dark/qt6ct"
+cat >"$work/dark/qt6ct/qt6ct.conf" <<CONF
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+style=Fusion
+CONF
+
+# Xft.dpi, the user's Qt scale factor, the palette, and what else to check there: the design rectangles
+# and the picture at the design resolution, which 96 ppi scaled by 1.25 is too.
 scales=(
-  "96 1"
-  "120 1 --design --picture $picture"
-  "144 1"
-  "168 1"
-  "192 1"
-  "96 1.25 --design --picture $picture"
+  "96 1 light"
+  "120 1 light --design --picture $picture"
+  "144 1 light"
+  "168 1 light"
+  "192 1 light"
+  "96 1.25 light --design --picture $picture"
+  "120 1 dark --design --dark"
 )
 for row in "${scales[@]}"; do
-  read -r dpi factor extra <<<"$row"
+  read -r dpi factor palette extra <<<"$row"
   [ "$factor" = 1 ] || dpi="$dpi-scaled-$factor"
   echo "Xft.dpi: ${dpi%%-*}" | xrdb -merge
   if [ "$factor" = 1 ]; then unset QT_SCALE_FACTOR; else export QT_SCALE_FACTOR=$factor; fi
-  "$kelbast" >"$work/$dpi.log" 2>&1 &
+  if [ "$palette" = dark ]; then
+    dpi="$dpi-dark"
+    XDG_CONFIG_HOME="$work/dark" QT_QPA_PLATFORMTHEME=qt6ct "$kelbast" >"$work/$dpi.log" 2>&1 &
+  else
+    "$kelbast" >"$work/$dpi.log" 2>&1 &
+  fi
   pid=$!
   pids+=("$pid")
   window=$(find_window) || fail "$dpi: no window: $(cat "$work/$dpi.log")"

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """Checks a screenshot of the running window against what its accessibility tree says of it.
 
-Usage: window_check.py --pid PID --screenshot PNG [--origin X Y --scale N] [--wraps-only] [--design]
+Usage: window_check.py --pid PID --screenshot PNG [--origin X Y --scale N] [--wraps-only] [--design] [--dark]
                        [--picture JPEG] [--window ID --screen W H]
   --origin, --scale: where the window's client area stands in the screenshot, in the compositor's logical
     pixels, and the screenshot's device pixels to one of those (Wayland, where extents are the window's own)
-  every box: four frame lines, each one device pixel wide and whole, exactly on the box's extents
+  every box: four frame lines, each one device pixel wide and whole, exactly on the box's extents, each
+    standing out at 3:1 against the face or the box's inside; the credit line's text at 4.5:1 on its face
   every box: each line of its text laid out as one line (nothing wraps)
   --wraps-only: only that nothing wraps
   --design: the controls stand on their design rectangles at 120 ppi, to the pixel
+  --dark: the window is drawn on a dark palette
   --picture: the picture is drawn 1:1 at its place, pixel for pixel as the JPEG decodes
   --screen: the whole window, frame included, is inside a screen of that size, at 275,144 where it fits
 Prints one line per finding and exits 1 if any check fails.
@@ -65,10 +67,25 @@ def extents(node):
     return ((ORIGIN[0] + box.x) * SCALE, (ORIGIN[1] + box.y) * SCALE, box.width * SCALE, box.height * SCALE)
 
 
+def luminance(colour):
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in colour[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """The contrast ratio of two colours as the Web Content Accessibility Guidelines define it."""
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
 def check_frame(image, name, rect):
-    """Each side a line of one colour, one device pixel wide at any scale (the style draws frames with
-    cosmetic pens), with no trace of it either side. The style draws the far sides on the box's last
-    pixel of its own, which at a scale of 2 is the last device pixel but one."""
+    """Each side a line of one colour, one device pixel wide at any scale (frames are drawn with
+    cosmetic pens), standing out at 3:1 against the face around the box or the box's inside, with no
+    trace of it either side. The far sides lie on the box's last pixel of its own, which at a scale of 2
+    is the last device pixel but one."""
     x, y, w, h = rect
     far_x, far_y = x + w - SCALE, y + h - SCALE
     pixel = image.getpixel
@@ -83,7 +100,8 @@ def check_frame(image, name, rect):
         line = next(iter(colours))
         outside = {pixel((px + dx, py + dy)) for px, py in points[1:-1]}
         inside = [pixel((px - dx, py - dy)) for px, py in points[1:-1]]
-        whole = len(colours) == 1 and sum(line) < sum(pixel((x - 3, y - 3))) - 60
+        face, within = pixel((x - 3, y - 3)), pixel((x + 4 * SCALE, far_y - 4 * SCALE))
+        whole = len(colours) == 1 and max(contrast(line, face), contrast(line, within)) >= 3
         sharp = line not in outside and inside.count(line) < len(inside) / 2
         check(whole and sharp, f"{name}: {side} frame line whole and sharp at {points[0]} ({sorted(colours)[:3]})")
 
@@ -116,10 +134,10 @@ def window_frame(pid_window):
 
 
 def main(argv):
-    options = {"--design": False, "--wraps-only": False}
+    options = {"--design": False, "--wraps-only": False, "--dark": False}
     i = 0
     while i < len(argv):
-        if argv[i] in ("--design", "--wraps-only"):
+        if argv[i] in ("--design", "--wraps-only", "--dark"):
             options[argv[i]] = True
             i += 1
         elif argv[i] == "--screen":
@@ -146,6 +164,15 @@ def main(argv):
 
     if options["--wraps-only"]:
         return 1 if failures else 0
+    # The credit line's text reads against the face it is drawn on, whatever the palette.
+    credit = next(node for node in found.values() if node.getRoleName() == "link")
+    x, y, w, h = extents(credit)
+    face = image.getpixel((x + 2, y + 2))
+    text = max((image.getpixel((i, j)) for i in range(x, x + w) for j in range(y, y + h)),
+               key=lambda colour: contrast(colour, face))
+    check(contrast(text, face) >= 4.5, f"credit line {text} on {face}: contrast {contrast(text, face):.2f}")
+    if options["--dark"]:
+        check(luminance(face) < 0.2, f"the face {face} is that of a dark palette")
     if options["--design"]:
         check(window[2:] == CLIENT, f"client area {window[2]}x{window[3]}")
         for name, expected in DESIGN.items():

@@ -1,0 +1,69 @@
+// Colour contrast as the accessibility guidelines measure it, and colours chosen by it.
+#include "forms/colors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+namespace {
+
+// Relative luminance of an sRGB colour, from 0 for black to 1 for white.
+double Luminance(const QColor& color) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = color.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double first = Luminance(a);
+  const double second = Luminance(b);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor Readable(const QColor& wanted, const QColor& background, const QColor& alternative, double minimum) {
+  if (ContrastRatio(wanted, background) >= minimum) return wanted;
+  if (ContrastRatio(alternative, background) >= minimum) return alternative;
+  // Towards white or black, whichever stands out more against the background, one step at a time.
+  const bool lighter = ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background);
+  const QColor hsl = wanted.toHsl();
+  for (int step = 1; step <= 100; ++step) {
+    const double lightness = hsl.lightnessF() + (lighter ? 1.0 - hsl.lightnessF() : -hsl.lightnessF()) * step / 100.0;
+    const QColor moved = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
+    if (ContrastRatio(moved, background) >= minimum) return moved;
+  }
+  return lighter ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor ColorOf(Color color, const QPalette& palette) {
+  switch (color) {
+    case Color::BtnFace:
+      return palette.color(QPalette::Button);
+    case Color::Blue:
+      return Readable(QColor(0, 0, 255), palette.color(QPalette::Window), palette.color(QPalette::Link), kTextContrast);
+    case Color::WindowText:
+      break;
+  }
+  return palette.color(QPalette::WindowText);
+}
+
+QColor FrameColor(const QPalette& palette, const QColor& face, const QColor& inside) {
+  // Of the palette's own shades that stand out enough, the one that stands out least.
+  QColor best = palette.color(QPalette::WindowText);
+  double bestContrast = 0;
+  for (const QPalette::ColorRole role :
+       {QPalette::Dark, QPalette::Shadow, QPalette::Mid, QPalette::Midlight, QPalette::Light}) {
+    const QColor line = palette.color(role);
+    const double contrast = std::max(ContrastRatio(line, face), ContrastRatio(line, inside));
+    if (contrast >= kLineContrast && (bestContrast == 0 || contrast < bestContrast)) {
+      best = line;
+      bestContrast = contrast;
+    }
+  }
+  return best;
+}
+
+}  // namespace forms

@@ -1,0 +1,34 @@
+// A definition's colours on this desktop's palette, kept readable on light, dark and high-contrast ones.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+#include "forms/definition.h"
+
+namespace forms {
+
+// The contrast ratio of two colours as the Web Content Accessibility Guidelines define it: 1 for the same
+// colour up to 21 for black on white.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// The least contrast that text needs against its background, and a line, such as a box's frame, against
+// what is on either side of it.
+inline constexpr double kTextContrast = 4.5;
+inline constexpr double kLineContrast = 3.0;
+
+// `wanted` where it reaches `minimum` against `background`; else `alternative` where that does; else
+// `wanted` made lighter (on a dark background) or darker (on a light one) until it does.
+QColor Readable(const QColor& wanted, const QColor& background, const QColor& alternative, double minimum);
+
+// A definition's colour on a widget with this palette: the system colours from the palette, and the fixed
+// colours readable against the palette's window colour, the one the widget is drawn on (blue on a dark
+// desktop takes its link colour, or a lighter blue).
+QColor ColorOf(Color color, const QPalette& palette);
+
+// The colour of a box's frame line: of the palette's own shades (dark, shadow, mid, midlight, light) that
+// stand out against the face around the box or against the box's inside, the one that stands out least;
+// where none does, the palette's text colour.
+QColor FrameColor(const QPalette& palette, const QColor& face, const QColor& inside);
+
+}  // namespace forms

@@ -1,0 +1,79 @@
+// Checks the contrast measure against known pairs, and the colours chosen by it on every kind of palette.
+#include "forms/colors.h"
+
+#include <gtest/gtest.h>
+
+namespace forms {
+namespace {
+
+TEST(ContrastRatio, MeasuresAsTheGuidelinesDo) {
+  const struct {
+    const char* a;
+    const char* b;
+    double ratio;
+  } cases[] = {
+      {"#000000", "#ffffff", 21.0}, {"#ffffff", "#000000", 21.0}, {"#777777", "#777777", 1.0},
+      {"#0000ff", "#ffffff", 8.59}, {"#0000ff", "#efefef", 7.47}, {"#767676", "#ffffff", 4.54},
+      {"#0000ff", "#424245", 1.17},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(ContrastRatio(QColor(c.a), QColor(c.b)), c.ratio, 0.01) << c.a << " " << c.b;
+}
+
+TEST(Readable, KeepsTheColourWhereItReadsElseTheAlternativeElseMovesItAway) {
+  const struct {
+    const char* background;
+    const char* alternative;
+    const char* expected;  // empty: a colour moved away from the background
+  } cases[] = {
+      {"#efefef", "#ff0000", "#0000ff"},                                     // a light face: blue as it is
+      {"#ffffff", "#ff0000", "#0000ff"}, {"#222020", "#ffff00", "#ffff00"},  // a dark face with a readable alternative
+      {"#424245", "#0986d3", ""},  // a dark face whose alternative is too dark as well
+      {"#000000", "#0000ff", ""},        {"#808080", "#0000ff", ""},  // mid grey: only darker reads
+  };
+  for (const auto& c : cases) {
+    const QColor background(c.background);
+    const QColor chosen = Readable(QColor(0, 0, 255), background, QColor(c.alternative), kTextContrast);
+    EXPECT_GE(ContrastRatio(chosen, background), kTextContrast) << c.background;
+    if (*c.expected != '\0') {
+      EXPECT_EQ(chosen.name(), c.expected) << c.background;
+    } else {
+      // Still blue, only lighter or darker.
+      EXPECT_NEAR(chosen.toHsl().hslHueF(), QColor(0, 0, 255).toHsl().hslHueF(), 0.01) << c.background;
+    }
+  }
+}
+
+QPalette Shades(const char* dark, const char* shadow, const char* mid, const char* midlight, const char* light) {
+  QPalette palette;
+  palette.setColor(QPalette::Dark, QColor(dark));
+  palette.setColor(QPalette::Shadow, QColor(shadow));
+  palette.setColor(QPalette::Mid, QColor(mid));
+  palette.setColor(QPalette::Midlight, QColor(midlight));
+  palette.setColor(QPalette::Light, QColor(light));
+  palette.setColor(QPalette::WindowText, QColor("#123456"));
+  return palette;
+}
+
+TEST(FrameColor, IsThePalettesLeastShadeThatStandsOut) {
+  const struct {
+    const char* what;
+    QPalette palette;
+    const char* face;
+    const char* inside;
+    const char* expected;
+  } cases[] = {
+      {"Fusion's light", Shades("#9f9f9f", "#767676", "#b8b8b8", "#cacaca", "#ffffff"), "#efefef", "#ffffff",
+       "#767676"},
+      {"a dark one", Shades("#302f2e", "#e7e4e0", "#4a4947", "#5e5c5b", "#979797"), "#424245", "#3d3d3d", "#979797"},
+      {"none stands out", Shades("#808080", "#808080", "#808080", "#808080", "#808080"), "#7f7f7f", "#818181",
+       "#123456"},
+      {"against the inside only", Shades("#eeeeee", "#eeeeee", "#eeeeee", "#eeeeee", "#eeeeee"), "#efefef", "#000000",
+       "#eeeeee"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FrameColor(c.palette, QColor(c.face), QColor(c.inside)).name(), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace forms
