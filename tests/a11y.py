@@ -10,10 +10,12 @@ Usage: a11y.py [--pid PID] [--wait SECONDS] COMMAND [ARGS]
   count NAME        the number of characters in NAME's text
   edit NAME CALL FILE
                     puts the text of FILE into NAME through its editable text, as an assistive tool may:
-                    CALL is set (SetTextContents), insert (InsertText at the caret) or paste (PasteText at
-                    the caret, from the clipboard; FILE is not read). Waits up to --wait seconds for the
-                    call's reply; then the application must answer two more calls within a second each.
-                    Prints the call's time, the text's length and the slower answer's time, in ms
+                    CALL is set (SetTextContents), insert (InsertText at the caret), pad (InsertText of
+                    FILE's first character with FILE's length as its length, which Qt pads the text out
+                    to) or paste (PasteText at the caret, from the clipboard; FILE is not read). Waits up
+                    to --wait seconds for the call's reply; then the application must answer two more
+                    calls within a second each. Prints the call's time, the text's length and the slower
+                    answer's time, in ms
 Objects are looked up by their accessible name within the application of PID (any Kelbast if not given).
 Waits up to --wait seconds (default 10) for the application and the object to appear.
 """
@@ -80,6 +82,10 @@ def edit(node, call, path, wait):
             with open(path, encoding="utf-8") as source:
                 text = source.read()
             editable.insertText(caret, text, len(text))
+        elif call == "pad":
+            with open(path, encoding="utf-8") as source:
+                text = source.read()
+            editable.insertText(caret, text[:1], len(text))
         elif call == "paste":
             editable.pasteText(caret)
         else:

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # A mebibyte of unbroken text sent into each box through its accessibility interface, as any program on
-# the accessibility bus can: by SetTextContents, InsertText, and PasteText of a clipboard that big. Each
+# the accessibility bus can: by SetTextContents, InsertText, and PasteText of a clipboard that big, and by
+# InsertText of one character whose length argument says a mebibyte, which Qt pads the text out to. Each
 # call is answered, and the window answers again, within a second; the box then holds exactly its input
-# limit; and a search afterwards fills both boxes with the listings exactly.
-# Usage: accessible_input_test.sh KELBAST LISTINGS-FIXTURE
+# limit (at most, for the padded text); and a search afterwards fills both boxes with the listings exactly.
+# Usage: accessible_input_test.sh KELBAST LISTINGS-FIXTURE [CALL...] (by default set insert paste pad)
 set -euo pipefail
 kelbast=$1 fixture=$2
+shift 2
+calls=("$@")
+[ ${#calls[@]} -gt 0 ] || calls=(set insert paste pad)
 here=$(dirname "$0")
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
@@ -29,7 +33,7 @@ a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
 a11y count Solutions >/dev/null || fail "the boxes cannot be read: $(cat "$work/kelbast.log")"
 
 for box in "Explanation and tested arrangements" Solutions; do
-  for call in set insert paste; do
+  for call in "${calls[@]}"; do
     # From an empty box, so that what the call brings is all the box holds.
     a11y edit "$box" set "$work/empty.txt" >/dev/null || fail "$box: could not be emptied"
     started=$(date +%s%N)
@@ -37,7 +41,11 @@ for box in "Explanation and tested arrangements" Solutions; do
       fail "$box, $call: the window stopped answering: $(tail -n 20 "$work/kelbast.log")"
     read -r call_ms count answer_ms <<<"$result"
     [ "$call_ms" -le 1000 ] || fail "$box, $call: the call took $call_ms ms"
-    [ "$count" = "$limit" ] || fail "$box, $call: the box holds $count characters, not its limit of $limit"
+    if [ "$call" = pad ]; then
+      [ "$count" -le "$limit" ] || fail "$box, $call: the box holds $count characters, past its limit of $limit"
+    else
+      [ "$count" = "$limit" ] || fail "$box, $call: the box holds $count characters, not its limit of $limit"
+    fi
     echo "ok: $box, $call of 1 MiB: $call_ms ms, $count characters, next answer in $answer_ms ms" \
       "($(( ($(date +%s%N) - started) / 1000000 )) ms in all)"
   done
