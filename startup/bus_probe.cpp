@@ -305,22 +305,29 @@ BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, c
 }
 
 AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::chrono::milliseconds timeout) {
-  std::optional<std::string> address;
   if (sources.environment && !sources.environment->empty()) {
-    address = sources.environment;
-  } else if (sources.rootWindow) {
-    address = sources.rootWindow();
-    if (address && address->empty()) address.reset();
+    return {.answer = ProbeBus(*sources.environment, timeout).bus, .address = *sources.environment};
   }
-  if (!address) {
-    if (!sources.sessionBus || sources.sessionBus->empty()) return {};
-    const BusProbe session = ProbeBus(*sources.sessionBus, timeout, &kAccessibilityBusAddress);
-    if (session.bus != BusAnswer::Answers) return {.answer = session.bus};
-    if (session.call == BusAnswer::Silent) return {.answer = BusAnswer::Silent};
-    if (!session.reply || session.reply->empty()) return {.answer = BusAnswer::Answers};
-    address = session.reply;
+  // Clients wait on the launcher for its status, whatever bus they then connect to.
+  const auto launcherSilent = [](const BusProbe& session) {
+    return session.bus == BusAnswer::Silent || session.call == BusAnswer::Silent;
+  };
+  std::optional<std::string> address;
+  if (sources.rootWindow) address = sources.rootWindow();
+  if (address && !address->empty()) {
+    const BusAnswer answer = ProbeBus(*address, timeout).bus;
+    if (answer != BusAnswer::Silent && sources.sessionBus && launcherSilent(sources.sessionBus())) {
+      return {.answer = BusAnswer::Silent};
+    }
+    return {.answer = answer, .address = *address};
   }
-  return {.answer = ProbeBus(*address, timeout).bus, .address = *address};
+  if (!sources.sessionBus) return {};
+  const BusProbe session = sources.sessionBus();
+  if (launcherSilent(session)) return {.answer = BusAnswer::Silent};
+  if (!session.reply || session.reply->empty()) {
+    return {.answer = session.bus == BusAnswer::Answers ? BusAnswer::Answers : BusAnswer::Unknown};
+  }
+  return {.answer = ProbeBus(*session.reply, timeout).bus, .address = *session.reply};
 }
 
 std::optional<std::string> RootWindowAccessibilityBus(const char* display) {

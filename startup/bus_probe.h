@@ -63,22 +63,26 @@ struct BusProbe {
 BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, const MethodCall* call = nullptr);
 
 // Where a client finds the accessibility bus, in at-spi2-core's order: AT_SPI_BUS_ADDRESS, else the X root
-// window's AT_SPI_BUS property, else the session bus's org.a11y.Bus.
+// window's AT_SPI_BUS property, else the session bus's org.a11y.Bus. Without the variable, a client also
+// reads whether accessibility is on from org.a11y.Bus on the session bus, wherever the address came from.
 struct AccessibilitySources {
   std::optional<std::string> environment;                  // AT_SPI_BUS_ADDRESS
   std::function<std::optional<std::string>()> rootWindow;  // read only when needed; empty where not X11
-  std::optional<std::string> sessionBus;                   // DBUS_SESSION_BUS_ADDRESS
+  // The session bus probed with kAccessibilityBusAddress asked, read only when needed and only after the
+  // root window's bus has been probed, so that the caller can make that probe meanwhile; empty where
+  // there is no session bus. The session bus's own guard can use the same probe.
+  std::function<BusProbe()> sessionBus;
 };
 
 struct AccessibilityBus {
-  // Answers: the bus at `address` answered, or there is no accessibility bus (`address` empty) and the
-  // session bus said so in time. Silent: the bus, or the session bus's pointer to it, did not answer in
-  // time. Unknown: nowhere to look, or an address not tried here.
+  // Answers: the bus at `address` answered, or there is none (`address` empty) and the session bus said
+  // so in time. Silent: the bus did not answer in time, or the session bus or its org.a11y.Bus did not
+  // (`address` empty). Unknown: nowhere to look, or an address not tried here.
   BusAnswer answer = BusAnswer::Unknown;
   std::string address;
 };
 
-// Each step within `timeout`: the session bus's reply, then the accessibility bus's own.
+// The accessibility bus's own probe is held to `timeout`; the session bus's is the caller's.
 AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::chrono::milliseconds timeout);
 
 // The X root window's AT_SPI_BUS property on `display` (DISPLAY's syntax; the default display when null),

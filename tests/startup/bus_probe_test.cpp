@@ -359,10 +359,17 @@ TEST_F(BusProbeTest, TheAccessibilityBusIsFoundInTheDesktopsOrder) {
   FakeBus sessionWithStoppedLauncher(directory + "/session4", Behaviour::SilentAfterHello);
   FakeBus silentSession(directory + "/session5", Behaviour::SilentBeforeAuth);
   int rootWindowReads = 0;
+  int sessionProbes = 0;
   const auto root = [&rootWindowReads](const std::optional<std::string>& value) {
     return [&rootWindowReads, value] {
       ++rootWindowReads;
       return value;
+    };
+  };
+  const auto probed = [&sessionProbes](const std::string& address) {
+    return [&sessionProbes, address] {
+      ++sessionProbes;
+      return ProbeBus(address, milliseconds(300), &kAccessibilityBusAddress);
     };
   };
   struct Case {
@@ -370,48 +377,94 @@ TEST_F(BusProbeTest, TheAccessibilityBusIsFoundInTheDesktopsOrder) {
     AccessibilitySources sources;
     AccessibilityBus expected;
     int rootWindowReads;
+    int sessionProbes;
   };
   const Case cases[] = {
-      {"the variable first",
-       {accessibility.Address(), root(silentAccessibility.Address()), session.Address()},
+      {"the variable first, alone",
+       {accessibility.Address(), root(silentAccessibility.Address()), probed(silentSession.Address())},
        {BusAnswer::Answers, accessibility.Address()},
+       0,
        0},
       {"a silent bus in the variable",
-       {silentAccessibility.Address(), root(accessibility.Address()), session.Address()},
+       {silentAccessibility.Address(), root(accessibility.Address()), probed(session.Address())},
        {BusAnswer::Silent, silentAccessibility.Address()},
+       0,
        0},
       {"an empty variable counts as none",
-       {"", root(accessibility.Address()), std::nullopt},
+       {"", root(accessibility.Address()), nullptr},
        {BusAnswer::Answers, accessibility.Address()},
-       1},
-      {"the root window next",
-       {std::nullopt, root(silentAccessibility.Address()), session.Address()},
-       {BusAnswer::Silent, silentAccessibility.Address()},
-       1},
-      {"the session bus last",
-       {std::nullopt, root(std::nullopt), session.Address()},
-       {BusAnswer::Answers, accessibility.Address()},
-       1},
-      {"not X11", {std::nullopt, nullptr, session.Address()}, {BusAnswer::Answers, accessibility.Address()}, 0},
-      {"the session bus points at silence",
-       {std::nullopt, nullptr, sessionPointingAtSilence.Address()},
-       {BusAnswer::Silent, silentAccessibility.Address()},
+       1,
        0},
-      {"no launcher", {std::nullopt, nullptr, sessionWithoutLauncher.Address()}, {BusAnswer::Answers, ""}, 0},
-      {"a stopped launcher", {std::nullopt, nullptr, sessionWithStoppedLauncher.Address()}, {BusAnswer::Silent, ""}, 0},
-      {"a silent session bus", {std::nullopt, nullptr, silentSession.Address()}, {BusAnswer::Silent, ""}, 0},
-      {"nowhere to look", {std::nullopt, nullptr, std::nullopt}, {BusAnswer::Unknown, ""}, 0},
+      {"the root window before the session bus's address",
+       {std::nullopt, root(silentAccessibility.Address()), probed(session.Address())},
+       {BusAnswer::Silent, silentAccessibility.Address()},
+       1,
+       0},
+      {"the session bus's address where the root window has none",
+       {std::nullopt, root(std::nullopt), probed(session.Address())},
+       {BusAnswer::Answers, accessibility.Address()},
+       1,
+       1},
+      {"not X11",
+       {std::nullopt, nullptr, probed(session.Address())},
+       {BusAnswer::Answers, accessibility.Address()},
+       0,
+       1},
+      {"the session bus points at silence",
+       {std::nullopt, nullptr, probed(sessionPointingAtSilence.Address())},
+       {BusAnswer::Silent, silentAccessibility.Address()},
+       0,
+       1},
+      {"no launcher",
+       {std::nullopt, nullptr, probed(sessionWithoutLauncher.Address())},
+       {BusAnswer::Answers, ""},
+       0,
+       1},
+      {"no launcher, and the root window's bus",
+       {std::nullopt, root(accessibility.Address()), probed(sessionWithoutLauncher.Address())},
+       {BusAnswer::Answers, accessibility.Address()},
+       1,
+       1},
+      // Its status is read even where the root window gives the address.
+      {"a stopped launcher",
+       {std::nullopt, root(accessibility.Address()), probed(sessionWithStoppedLauncher.Address())},
+       {BusAnswer::Silent, ""},
+       1,
+       1},
+      {"a stopped launcher, and no root window",
+       {std::nullopt, nullptr, probed(sessionWithStoppedLauncher.Address())},
+       {BusAnswer::Silent, ""},
+       0,
+       1},
+      {"a silent session bus",
+       {std::nullopt, root(accessibility.Address()), probed(silentSession.Address())},
+       {BusAnswer::Silent, ""},
+       1,
+       1},
+      {"a session bus not tried here, and the root window's bus",
+       {std::nullopt, root(accessibility.Address()), probed("tcp:host=localhost,port=1")},
+       {BusAnswer::Answers, accessibility.Address()},
+       1,
+       1},
+      {"a session bus not tried here alone",
+       {std::nullopt, nullptr, probed("autolaunch:")},
+       {BusAnswer::Unknown, ""},
+       0,
+       1},
+      {"nowhere to look", {std::nullopt, nullptr, nullptr}, {BusAnswer::Unknown, ""}, 0, 0},
       {"a transport not tried here",
-       {"tcp:host=localhost,port=1", nullptr, std::nullopt},
+       {"tcp:host=localhost,port=1", nullptr, nullptr},
        {BusAnswer::Unknown, "tcp:host=localhost,port=1"},
+       0,
        0},
   };
   for (const Case& c : cases) {
-    rootWindowReads = 0;
+    rootWindowReads = sessionProbes = 0;
     const AccessibilityBus found = FindAccessibilityBus(c.sources, milliseconds(300));
     EXPECT_EQ(found.answer, c.expected.answer) << c.what;
     EXPECT_EQ(found.address, c.expected.address) << c.what;
     EXPECT_EQ(rootWindowReads, c.rootWindowReads) << c.what;
+    EXPECT_EQ(sessionProbes, c.sessionProbes) << c.what;
   }
 }
 
@@ -446,7 +499,10 @@ TEST_F(BusProbeTest, ARealBusDaemonAnswers) {
   EXPECT_EQ(probe.bus, BusAnswer::Answers);
   EXPECT_EQ(probe.call, BusAnswer::Answers);  // an error: nobody has the name
   EXPECT_FALSE(probe.reply);
-  EXPECT_EQ(FindAccessibilityBus({std::nullopt, nullptr, address}, milliseconds(5000)).answer, BusAnswer::Answers);
+  const AccessibilityBus found =
+      FindAccessibilityBus({std::nullopt, nullptr, [&probe] { return probe; }}, milliseconds(5000));
+  EXPECT_EQ(found.answer, BusAnswer::Answers);
+  EXPECT_EQ(found.address, "");
 
   ::kill(daemon, SIGTERM);
   ::waitpid(daemon, nullptr, 0);
