@@ -495,7 +495,7 @@ TEST_F(BusProbeTest, ARealBusDaemonAnswers) {
   ::close(printed[0]);
   ASSERT_FALSE(address.empty()) << "dbus-daemon printed no address";
 
-  const BusProbe probe = ProbeBus(address, milliseconds(5000), &kAccessibilityBusAddress);
+  BusProbe probe = ProbeBus(address, milliseconds(5000), &kAccessibilityBusAddress);
   EXPECT_EQ(probe.bus, BusAnswer::Answers);
   EXPECT_EQ(probe.call, BusAnswer::Answers);  // an error: nobody has the name
   EXPECT_FALSE(probe.reply);
