@@ -336,7 +336,8 @@ TEST_F(BusProbeTest, EntriesAreTriedInOrderAsLibdbusDoes) {
 }
 
 TEST(ParseAddressTest, ReadsEntriesAsLibdbusDoes) {
-  const auto entries = ParseAddress("unix:path=/run/a%20b;unix:abstract=x%3dy,guid=01;tcp:host=h;unix:tmpdir=/tmp");
+  const auto entries =
+      ParseAddress("unix:path=/run/a%20b;unix:abstract=x%3dy,guid=01;tcp:host=h;unix:tmpdir=/run/kelbast");
   ASSERT_TRUE(entries);
   const std::vector<AddressEntry> expected = {
       {"unix", UnixSocket{"/run/a b", false}},
