@@ -7,6 +7,15 @@ Usage: a11y.py [--pid PID] [--wait SECONDS] COMMAND [ARGS]
   text NAME         the whole text of the object called NAME
   action NAME [ACT] runs the object's action ACT (by default its first), as a screen reader's user would
   names NAME        the names of NAME's actions, one a line
+  count NAME        the number of characters in NAME's text
+  edit NAME CALL FILE
+                    puts the text of FILE into NAME through its editable text, as an assistive tool may:
+                    CALL is set (SetTextContents), insert (InsertText at the caret), pad (InsertText of
+                    FILE's first character with FILE's length as its length, which Qt pads the text out
+                    to) or paste (PasteText at the caret, from the clipboard; FILE is not read). Waits up
+                    to --wait seconds for the call's reply; then the application must answer two more
+                    calls within a second each. Prints the call's time, the text's length and the slower
+                    answer's time, in ms
 Objects are looked up by their accessible name within the application of PID (any Kelbast if not given).
 Waits up to --wait seconds (default 10) for the application and the object to appear.
 """
@@ -49,6 +58,51 @@ def find(pid, name, wait):
         time.sleep(0.1)
 
 
+def answers_within(node, seconds):
+    """Whether the application answers a small call within the time given, and how long it took."""
+    pyatspi.setTimeout(int(seconds * 1000), int(seconds * 1000))
+    started = time.monotonic()
+    try:
+        count = node.queryText().characterCount
+    except Exception:  # a timeout, or the application is gone
+        return None, time.monotonic() - started
+    return count, time.monotonic() - started
+
+
+def edit(node, call, path, wait):
+    editable = node.queryEditableText()
+    caret = node.queryText().caretOffset
+    pyatspi.setTimeout(int(wait * 1000), int(wait * 1000))
+    started = time.monotonic()
+    try:
+        if call == "set":
+            with open(path, encoding="utf-8") as source:
+                editable.setTextContents(source.read())
+        elif call == "insert":
+            with open(path, encoding="utf-8") as source:
+                text = source.read()
+            editable.insertText(caret, text, len(text))
+        elif call == "pad":
+            with open(path, encoding="utf-8") as source:
+                text = source.read()
+            editable.insertText(caret, text[:1], len(text))
+        elif call == "paste":
+            editable.pasteText(caret)
+        else:
+            sys.exit(__doc__)
+    except Exception as error:  # a timeout is the finding, told below
+        print(f"a11y: {call} got no reply in {wait} s: {error}", file=sys.stderr)
+    took = time.monotonic() - started
+    slowest, count = 0.0, None
+    for _ in range(2):
+        count, answer = answers_within(node, 1.0)
+        slowest = max(slowest, answer)
+        if count is None or answer > 1.0:
+            sys.exit(f"a11y: no answer within a second after {call} (call took {took * 1000:.0f} ms)")
+        time.sleep(0.2)
+    print(f"{took * 1000:.0f} {count} {slowest * 1000:.0f}")
+
+
 def extents(node):
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return f"{box.x} {box.y} {box.width} {box.height}"
@@ -81,6 +135,10 @@ def main(argv):
     elif command == "text" and len(args) == 1:
         text = find(pid, args[0], wait).queryText()
         sys.stdout.write(text.getText(0, -1))
+    elif command == "count" and len(args) == 1:
+        print(find(pid, args[0], wait).queryText().characterCount)
+    elif command == "edit" and len(args) == 3:
+        edit(find(pid, args[0], wait), args[1], args[2], wait)
     elif command == "names" and len(args) == 1:
         action = find(pid, args[0], wait).queryAction()
         for index in range(action.nActions):

@@ -1,0 +1,92 @@
+// A bounded look at a D-Bus bus before Qt connects to it, since Qt's own connection waits on a silent bus for good.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace startup {
+
+enum class BusAnswer {
+  Answers,  // it answered in time, or it cannot be reached at all: either way nothing waits on it
+  Silent,   // it took the connection and did not answer in time
+  Unknown,  // no address, or one reached in a way not tried here (tcp, autolaunch, systemd, ...)
+};
+
+// One entry of a D-Bus address that names a unix socket: a path, or a name in the abstract namespace.
+struct UnixSocket {
+  std::string name;
+  bool abstract = false;
+
+  bool operator==(const UnixSocket&) const = default;
+};
+
+// One entry of a D-Bus address. `socket` is set for unix:path= and unix:abstract= entries, the only ones
+// tried here; any other entry is known by its transport alone.
+struct AddressEntry {
+  std::string transport;
+  std::optional<UnixSocket> socket;
+
+  bool operator==(const AddressEntry&) const = default;
+};
+
+// The entries of a D-Bus address in the order a client tries them, read by libdbus itself (escapes
+// included); nothing when libdbus cannot read it.
+std::optional<std::vector<AddressEntry>> ParseAddress(std::string_view address);
+
+// A call with no arguments, asked once the bus has answered Hello.
+struct MethodCall {
+  const char* destination;
+  const char* path;
+  const char* interface;
+  const char* member;
+};
+
+// The session bus's answer to where the accessibility bus is, from its launcher (at-spi2-core).
+inline constexpr MethodCall kAccessibilityBusAddress{"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"};
+
+struct BusProbe {
+  BusAnswer bus = BusAnswer::Unknown;
+  // Where a call was asked: Answers when its reply or an error came in time, Silent when none did,
+  // Unknown when there was no call or the bus did not answer Hello.
+  BusAnswer call = BusAnswer::Unknown;
+  std::optional<std::string> reply;  // the call's reply, where that was a string
+};
+
+// Tries the bus at `address` as a client would, with every step within `timeout`: connecting (a listener
+// whose queue stays full counts as silent), authenticating as the process's user, Hello and its reply,
+// then `call` where given. Unreachable entries are passed over for the next one, as libdbus does; an
+// entry of another transport makes the answer Unknown, and so does an address libdbus cannot read.
+BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, const MethodCall* call = nullptr);
+
+// Where a client finds the accessibility bus, in at-spi2-core's order: AT_SPI_BUS_ADDRESS, else the X root
+// window's AT_SPI_BUS property, else the session bus's org.a11y.Bus. Without the variable, a client also
+// reads whether accessibility is on from org.a11y.Bus on the session bus, wherever the address came from.
+struct AccessibilitySources {
+  std::optional<std::string> environment;                  // AT_SPI_BUS_ADDRESS
+  std::function<std::optional<std::string>()> rootWindow;  // read only when needed; empty where not X11
+  // The session bus probed with kAccessibilityBusAddress asked, read only when needed and only after the
+  // root window's bus has been probed, so that the caller can make that probe meanwhile; empty where
+  // there is no session bus. The session bus's own guard can use the same probe.
+  std::function<BusProbe()> sessionBus;
+};
+
+struct AccessibilityBus {
+  // Answers: the bus at `address` answered, or there is none (`address` empty) and the session bus said
+  // so in time. Silent: the bus did not answer in time, or the session bus or its org.a11y.Bus did not
+  // (`address` empty). Unknown: nowhere to look, or an address not tried here.
+  BusAnswer answer = BusAnswer::Unknown;
+  std::string address;
+};
+
+// The accessibility bus's own probe is held to `timeout`; the session bus's is the caller's.
+AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::chrono::milliseconds timeout);
+
+// The X root window's AT_SPI_BUS property on `display` (DISPLAY's syntax; the default display when null),
+// which the desktop's launcher sets; nothing when it is not set or the display cannot be opened.
+std::optional<std::string> RootWindowAccessibilityBus(const char* display);
+
+}  // namespace startup
