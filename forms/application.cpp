@@ -9,9 +9,9 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "startup/bus_guards.h"
 #include "startup/display_check.h"
 #include "startup/environment.h"
-#include "startup/session_bus_guard.h"
 #include "startup/toolkit_scaling.h"
 
 #if defined(__GLIBC__)
@@ -70,7 +70,7 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   startup::KeepUserEnvironment();
   startup::ExitWithoutDisplay(info.name);
   startup::TurnOffToolkitScaling();
-  startup::AvoidSilentSessionBus();
+  startup::AvoidSilentBuses();
   const startup::DisplayGuard display(info.name);
   qt_ = std::make_unique<QApplication>(argumentCount, arguments);
 }

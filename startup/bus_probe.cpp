@@ -138,6 +138,8 @@ std::string Marshalled(const MethodCall& call, dbus_uint32_t serial) {
   const Message message(dbus_message_new_method_call(call.destination, call.path, call.interface, call.member));
   if (!message) return {};
   dbus_message_set_serial(message.get(), serial);
+  // A service that is not running is not started for a look: Qt would not start it either.
+  dbus_message_set_auto_start(message.get(), FALSE);
   char* bytes = nullptr;
   int length = 0;
   if (!dbus_message_marshal(message.get(), &bytes, &length)) return {};
