@@ -4,7 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace screen {
@@ -35,10 +35,15 @@ int TextHeights::operator()(const std::string& family, int pixelSize) {
   const QString name = QString::fromStdString(family);
   if (!loaded_.isValid() || name != family_) {
     family_ = name;
+    // No font file at all (fontconfig's generic names are still listed, and Qt 6.4 hands out a raw font
+    // that says it is valid and crashes when asked its name), or a bitmap font of fixed sizes: nothing
+    // whose height follows the pixel size.
     const QFont font = MeasuredFont(name, pixelSize);
-    loaded_ = QRawFont::fromFont(font);
-    if (!loaded_.isValid()) return QFontMetrics(font).height();
+    const QString drawn = QFontInfo(font).family();
+    const bool measurable = !drawn.isEmpty() && QFontDatabase::isSmoothlyScalable(drawn);
+    loaded_ = measurable ? QRawFont::fromFont(font) : QRawFont();
   }
+  if (!loaded_.isValid()) return 0;
   if (loaded_.pixelSize() == pixelSize) return qRound(loaded_.ascent()) + qRound(loaded_.descent());
   QRawFont sized = loaded_;
   sized.setPixelSize(pixelSize);

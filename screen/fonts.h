@@ -19,7 +19,8 @@ QString InstalledFamily(const QString& family);
 QFont MeasuredFont(const QString& family, int pixelSize);
 
 // Text heights (ascent plus descent, each rounded, as QFontMetrics::height gives them) of families at
-// pixel sizes. A family is loaded once, at the first size asked; other sizes are that font set to them.
+// pixel sizes; 0 where the family draws with no scalable font. A family is loaded once, at the first
+// size asked; other sizes are that font set to them.
 // Each load asks fontconfig to match the font against every installed one for its rendering settings,
 // while the heights come from the font's own metrics at each size, which need no such match.
 class TextHeights {

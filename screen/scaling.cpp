@@ -21,7 +21,9 @@ Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseF
   const int screenFontHeight = MulDiv(font.height, screenPixelsPerInch, designPixelsPerInch);
   const int designHeight = font.substituted ? textHeight(font.family, font.height) : font.designTextHeight;
   const int screenHeight = textHeight(font.family, screenFontHeight);
-  if (designHeight <= 0 || screenHeight <= 0) return {};
+  // A base font that cannot be measured (no font at all, or only one that does not scale) leaves sizes to
+  // the screen's resolution alone.
+  if (designHeight <= 0 || screenHeight <= 0) return {screenPixelsPerInch, designPixelsPerInch};
   return {screenHeight, designHeight};
 }
 

@@ -24,7 +24,7 @@ struct Scaling {
   bool operator==(const Scaling&) const = default;
 };
 
-// Text height (ascent plus descent) of a font family at a pixel size.
+// Text height (ascent plus descent) of a font family at a pixel size; 0 where it cannot be measured.
 using TextHeightFn = std::function<int(const std::string& family, int pixelSize)>;
 
 struct BaseFont {
@@ -36,7 +36,8 @@ struct BaseFont {
 
 // First the base font's height follows the screen's pixels per inch, then everything follows the
 // text height that font then has. A substitute font's own height at design stands for the original's,
-// so that at the design resolution the window keeps its design size whatever font stands in.
+// so that at the design resolution the window keeps its design size whatever font stands in. Where the
+// font cannot be measured, sizes follow the screen's resolution alone.
 Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
                    const TextHeightFn& textHeight);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window where fontconfig finds no font at all, and where it finds a single bitmap font: the
-# window opens, with whatever Qt draws text with, and closes with status 0. With no font to measure, the
+# window opens, with whatever Qt draws text with, and closes with status 0. With no font to measure (none,
+# or one that does not scale), the
 # window takes the design's own scale for the screen, 96 over 120 at 96 ppi and its design size at 120.
 # Usage: no_fonts_test.sh KELBAST BITMAP-FONT
 set -euo pipefail
@@ -49,5 +50,5 @@ run() {
 # 1066 x 611 design pixels; 96/120 of them, rounded, at 96 ppi.
 run none 96 853x489
 run none 120 1066x611
-run bitmap 96 any
-run bitmap 120 any
+run bitmap 96 853x489
+run bitmap 120 1066x611

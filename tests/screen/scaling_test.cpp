@@ -23,6 +23,16 @@ TEST(Scaling, SubstituteFontKeepsDesignSizeAtDesignResolution) {
   EXPECT_EQ(ScalingFor(120, 120, Base(false), StandInTextHeight), (Scaling{15, 16}));
 }
 
+// With no font to measure, sizes follow the screen's resolution alone.
+TEST(Scaling, AFontThatCannotBeMeasuredLeavesTheScreensResolution) {
+  const auto unmeasured = [](const std::string&, int) { return 0; };
+  for (const bool substituted : {false, true}) {
+    EXPECT_EQ(ScalingFor(96, 120, Base(substituted), unmeasured).Scale(1066), 853);
+    EXPECT_EQ(ScalingFor(120, 120, Base(substituted), unmeasured).Scale(1066), 1066);
+    EXPECT_EQ(ScalingFor(192, 120, Base(substituted), unmeasured).Scale(611), 978);
+  }
+}
+
 TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
   EXPECT_EQ(MulDiv(1066, 13, 16), 866);
   EXPECT_EQ(MulDiv(5, 1, 2), 3);
