@@ -100,6 +100,7 @@ TApplication::~TApplication() { forms_.clear(); }
 void TApplication::Initialize() {
   InstallFontSubstitutes();
   QAccessible::installFactory(&TControl::AccessibleFactory);
+  QAccessible::installFactory(&TForm::AccessibleFactory);
   QIcon embedded;
   // The folder holds the BMPs and nothing else: a name filter would compile a regular expression to match
   // them, and bring in its library's pages.

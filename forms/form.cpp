@@ -1,6 +1,7 @@
 // Building a window from its definition: one control per entry, made by its kind, then bindings and tab order.
 #include "forms/form.h"
 
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -73,6 +74,13 @@ ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* scr
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+QAccessibleInterface* TForm::AccessibleFactory(const QString&, QObject* object) {
+  // Qt calls a plain widget a filler even where it is a window. Screen readers look for the frame around
+  // the focus, and present the focus only while that frame is active, which Qt says of any window.
+  auto* form = qobject_cast<TForm*>(object);
+  return form == nullptr ? nullptr : new QAccessibleWidget(form, QAccessible::Window);
+}
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings) {
   Load(definition, bindings, MeasureScreen(definition, screen()));

@@ -71,6 +71,9 @@ class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
+  // Qt's accessibility factory for forms: a form is a window to screen readers, whatever its class is called.
+  static QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
+
   // What the last Load found wrong with the definition or the bindings, one sentence each, naming the
   // control. Loading carries on past each: a control whose parent is missing is left out, an unbound
   // one stays unreachable from the form's members, a click handler that is not bound is not called.

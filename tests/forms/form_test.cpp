@@ -1,9 +1,10 @@
-// Checks the form's loader on a small definition of its own: parents, alignment, tab order, clicks and the
-// problems it refuses.
+// Checks the form's loader on a small definition of its own: parents, alignment, tab order, clicks, what
+// screen readers are told, and the problems it refuses.
 #include "forms/form.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -209,6 +210,36 @@ TEST(Form, ManyTiesInTabOrderKeepTheOrderOfDefinition) {
     chain.push_back(widget->objectName().toStdString());
   }
   EXPECT_EQ(chain, expected);
+}
+
+TEST(Form, ScreenReadersFindAWindowOfControlsThatSayWhatTheyAre) {
+  TestForm form(Definition());
+  const struct {
+    QWidget* widget;
+    QAccessible::Role role;
+  } cases[] = {
+      // A window whose focus screen readers follow, not a filler.
+      {&form, QAccessible::Window},
+      {form.First, QAccessible::Button},
+      {form.Box, QAccessible::EditableText},
+      {form.Credit, QAccessible::Link},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.widget->objectName().toStdString());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), c.role);
+  }
+  const QAccessible::State box = QAccessible::queryAccessibleInterface(form.Box)->state();
+  EXPECT_TRUE(box.multiLine && box.editable);
+
+  // Screen readers present the focus only inside the active window.
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+  EXPECT_FALSE(window->state().active);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_TRUE(window->state().active);
 }
 
 TEST(Form, ClickFiresOnlyWhenPressedAndReleasedInside) {
