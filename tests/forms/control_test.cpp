@@ -38,9 +38,8 @@ TEST(Control, ScreenReadersLearnTheRoleFromTheControlsType) {
     QWidget* widget;
     QAccessible::Role role;
   } cases[] = {
-      {&text, QAccessible::Link},     {&credit, QAccessible::Link},  {&image, QAccessible::Graphic},
-      {&photo, QAccessible::Graphic}, {&panel, QAccessible::Border},  // no interface of its own: what Qt says of any
-                                                                      // frame
+      {&text, QAccessible::Link},     {&credit, QAccessible::Link}, {&image, QAccessible::Graphic},
+      {&photo, QAccessible::Graphic}, {&panel, QAccessible::Pane},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.widget->metaObject()->className());

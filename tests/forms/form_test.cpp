@@ -218,11 +218,9 @@ TEST(Form, ScreenReadersFindAWindowOfControlsThatSayWhatTheyAre) {
     QWidget* widget;
     QAccessible::Role role;
   } cases[] = {
-      // A window whose focus screen readers follow, not a filler.
-      {&form, QAccessible::Window},
-      {form.First, QAccessible::Button},
-      {form.Box, QAccessible::EditableText},
-      {form.Credit, QAccessible::Link},
+      // A window whose focus screen readers follow, not a filler; the panel a panel, not a frame of its own.
+      {&form, QAccessible::Window},          {form.Panel, QAccessible::Pane},  {form.First, QAccessible::Button},
+      {form.Box, QAccessible::EditableText}, {form.Credit, QAccessible::Link},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.widget->objectName().toStdString());
