@@ -219,8 +219,8 @@ TEST(Form, ScreenReadersFindAWindowOfControlsThatSayWhatTheyAre) {
     QAccessible::Role role;
   } cases[] = {
       // A window whose focus screen readers follow, not a filler; the panel a panel, not a frame of its own.
-      {&form, QAccessible::Window},          {form.Panel, QAccessible::Pane},  {form.First, QAccessible::Button},
-      {form.Box, QAccessible::EditableText}, {form.Credit, QAccessible::Link},
+      {&form, QAccessible::Window},          {form.Panel, QAccessible::Pane},        {form.First, QAccessible::Button},
+      {form.Box, QAccessible::EditableText}, {form.Status, QAccessible::StaticText}, {form.Credit, QAccessible::Link},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.widget->objectName().toStdString());
