@@ -240,6 +240,26 @@ TEST(Form, ScreenReadersFindAWindowOfControlsThatSayWhatTheyAre) {
   EXPECT_TRUE(window->state().active);
 }
 
+TEST(Form, AnnouncementsReachScreenReadersAsANotificationOfTheWindow) {
+  TestForm form(Definition());
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+  const int controls = window->childCount();
+  const qsizetype widgets = form.findChildren<QWidget*>().size();
+  for (const QString& text : {QStringLiteral("first message"), QStringLiteral("second message")}) {
+    SCOPED_TRACE(text.toStdString());
+    form.Announce(text);
+    ASSERT_EQ(window->childCount(), controls + 1) << "one notification, the last message's";
+    QAccessibleInterface* notification = window->child(controls);
+    ASSERT_NE(notification, nullptr);
+    EXPECT_EQ(notification->role(), QAccessible::Notification);
+    EXPECT_EQ(notification->text(QAccessible::Name), text);
+    EXPECT_FALSE(notification->state().invisible);
+    EXPECT_EQ(window->indexOfChild(notification), controls);
+    EXPECT_EQ(notification->parent()->object(), &form);
+  }
+  EXPECT_EQ(form.findChildren<QWidget*>().size(), widgets) << "nothing new on screen";
+}
+
 TEST(Form, ClickFiresOnlyWhenPressedAndReleasedInside) {
   struct Case {
     const char* control;
