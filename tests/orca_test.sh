@@ -96,6 +96,9 @@ first=$(sed -n 2p "$work/tested.txt") last=$(tail -n 1 "$work/tested.txt")
 # Memo2's caret ends after its last line, a separator, which Orca speaks as a count of its one character.
 separator=$(tail -n 1 "$work/solutions.txt" | tr -d ' ')
 caret="${#separator} dash characters"
+# The listings under their headings: a line for each arrangement, a board of three rows and a separator for
+# each solution.
+tested=$(($(wc -l <"$work/tested.txt") - 1)) solutions=$((($(wc -l <"$work/solutions.txt") - 1) / 4))
 
 # Orca greets the window as it finds it: its title, the panel around the focus, and the focused button.
 step "" Kelbast "$panel" "$button"
@@ -110,12 +113,17 @@ step shift+Tab "$link"
 step shift+Tab "$memo2"
 step shift+Tab "$memo1"
 step shift+Tab "$button"
-# A search, then its listings line by line.
-step space
+# A search: the focus stays on the button, and Orca says what the boxes now hold. Then the listings
+# line by line.
+announced="notification $tested arrangements tested, $solutions solutions"
+step space "$announced"
 step Tab "$memo1" "$(head -n 1 "$work/tested.txt")"
 step Down "$first"
 step ctrl+End "$last"
 step Tab "$memo2" "$caret"
 step Tab "$link"
+# Each search is told, the same message as the last included.
+step Tab "$panel" "$button"
+step space "$announced"
 
 close_and_expect_success "$window" "$pid" orca "$work/kelbast.log"
