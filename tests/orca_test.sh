@@ -18,7 +18,7 @@ export HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 # No speech server and no sound: Orca logs what it would say all the same. Left to itself, the speech
-# library would start a speech server for Orca, which would stay behind after the test.
+# library starts a speech server for Orca, and Orca waited on it at start for longer than the test does.
 echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 
 "$kelbast" >"$work/kelbast.log" 2>&1 &
@@ -35,9 +35,12 @@ orca=(script --quiet --flush --command "orca --debug-file=/dev/tty" "$log")
 isolated=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
 if "${isolated[@]}" true 2>/dev/null; then orca=("${isolated[@]}" "${orca[@]}"); fi
 "${orca[@]}" </dev/null >/dev/null 2>&1 &
-pids+=($!)
-# Orca's log is kept whatever the outcome: it tells what Orca made of each event.
-trap 'tr -d "\r" <"$log" >"$out/orca.log" 2>/dev/null; cleanup' EXIT
+reader=$!
+disown "$reader"  # its end by a kill is no news
+# Ended for certain, even where Orca is stuck: unshare holds back the plain signal to end, and killed, it
+# takes all of Orca's processes with it. Orca's log is kept whatever the outcome: it tells what Orca made
+# of each event.
+trap 'kill -KILL "$reader" 2>/dev/null; tr -d "\r" <"$log" >"$out/orca.log" 2>/dev/null; cleanup' EXIT
 
 # What Orca has said so far, one utterance a line, as it logs them: SPEECH OUTPUT: 'text' and its voice.
 speech() {
