@@ -82,6 +82,7 @@ TApplication::~TApplication() { forms_.clear(); }
 void TApplication::Initialize() {
   InstallFontSubstitutes();
   QAccessible::installFactory(&TControl::AccessibleFactory);
+  QAccessible::installFactory(&TForm::AccessibleFactory);
   QIcon embedded;
   // The folder holds the icon's sizes and nothing else.
   QDirIterator icons(QString::fromLatin1(info_.iconDirectory), QDir::Files);

@@ -1,6 +1,7 @@
 // Building a window from its definition: one control per entry, made by its kind, then bindings and tab order.
 #include "forms/form.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -61,7 +62,46 @@ screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScr
   return screen::MeasureScreen(design, screen, startup::UserScaleFactor());
 }
 
+namespace {
+
+// Qt calls a plain widget a filler even where it is a window. Screen readers look for the frame around
+// the focus, and present the focus only while that frame is active, which Qt says of any window. The
+// form's announcement, while shown, is the last of its children.
+class AccessibleForm : public QAccessibleWidget {
+ public:
+  explicit AccessibleForm(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+  int childCount() const override { return QAccessibleWidget::childCount() + (Announced() ? 1 : 0); }
+  QAccessibleInterface* child(int index) const override {
+    if (Announced() && index == QAccessibleWidget::childCount()) {
+      return QAccessible::queryAccessibleInterface(Form()->Announcement());
+    }
+    return QAccessibleWidget::child(index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (Announced() && child->object() == Form()->Announcement()) return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
+  }
+
+ private:
+  const TForm* Form() const { return static_cast<const TForm*>(widget()); }
+  bool Announced() const { return Form()->Announcement() != nullptr && Form()->Announcement()->Shown(); }
+};
+
+}  // namespace
+
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+QAccessibleInterface* TForm::AccessibleFactory(const QString&, QObject* object) {
+  if (auto* announcement = qobject_cast<TAnnouncement*>(object)) return announcement->CreateAccessible();
+  auto* form = qobject_cast<TForm*>(object);
+  return form == nullptr ? nullptr : new AccessibleForm(form);
+}
+
+void TForm::Announce(const QString& text) {
+  if (announcement_ == nullptr) announcement_ = new TAnnouncement(this);
+  announcement_->Show(text);
+}
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings) {
   Load(definition, bindings, MeasureScreen(definition, screen()));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/announcement.h"
 #include "forms/control.h"
 #include "forms/definition.h"
 #include "screen/scaling.h"
@@ -70,10 +71,19 @@ class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
+  // Qt's accessibility factory for forms and their announcements: a form is a window to screen readers,
+  // whatever its class is called.
+  static QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
+
   // What the last Load found wrong with the definition or the bindings, one sentence each, naming the
   // control. Loading carries on past each: a control whose parent is missing is left out, an unbound
   // one stays unreachable from the form's members, a click handler that is not bound is not called.
   const std::vector<std::string>& LoadProblems() const { return problems_; }
+
+  // Tells screen readers `text` without moving the focus or showing anything.
+  void Announce(const QString& text);
+  // The form's announcement, none before its first.
+  TAnnouncement* Announcement() const { return announcement_; }
 
  protected:
   // Builds the window from its definition for the screen it opens on.
@@ -96,6 +106,7 @@ class TForm : public QWidget {
                    const screen::ScreenMetrics& metrics, std::map<std::string, TControl*, std::less<>>& loaded);
 
   std::vector<std::string> problems_;
+  TAnnouncement* announcement_ = nullptr;
 };
 
 }  // namespace forms

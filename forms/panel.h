@@ -1,4 +1,4 @@
-// The panel: a raised frame that holds other controls and lays out its aligned ones.
+// The panel: a raised frame that holds other controls, lays out its aligned ones, and is a panel to screen readers.
 #pragma once
 
 #include <QFrame>
@@ -14,6 +14,7 @@ class TPanel : public QFrame, public TControl {
   explicit TPanel(QWidget* parent);
 
   QWidget* Widget() override { return this; }
+  QAccessibleInterface* CreateAccessible() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,8 +1,9 @@
-// The static text's set-up, its click from mouse and keys, its focus frame and its link role.
+// The static text's set-up, its click from mouse and keys, its focus frame, and its role: link or label.
 #include "forms/static_text.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -11,31 +12,38 @@
 namespace forms {
 namespace {
 
-// The clickable text is a link that can be followed with the screen reader's own action.
-class AccessibleLink : public QAccessibleWidget {
+// A text that does something when clicked is a link that can be followed with the screen reader's own
+// action; any other is a plain label.
+class AccessibleStaticText : public QAccessibleWidget {
  public:
-  explicit AccessibleLink(TStaticText* text) : QAccessibleWidget(text, QAccessible::Link) {
+  explicit AccessibleStaticText(TStaticText* text) : QAccessibleWidget(text, QAccessible::StaticText) {
     addControllingSignal(QStringLiteral("clicked()"));
   }
 
+  QAccessible::Role role() const override { return Text()->Clickable() ? QAccessible::Link : QAccessible::StaticText; }
+
   QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-      return static_cast<const TStaticText*>(widget())->text();
-    }
+    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return Text()->text();
     return QAccessibleWidget::text(kind);
   }
 
-  QStringList actionNames() const override { return {pressAction()}; }
+  QStringList actionNames() const override { return Text()->Clickable() ? QStringList{pressAction()} : QStringList{}; }
   QString localizedActionDescription(const QString& action) const override {
     return action == pressAction() ? QStringLiteral("Opens the link")
                                    : QAccessibleWidget::localizedActionDescription(action);
   }
   void doAction(const QString& action) override {
-    if (action == pressAction()) emit static_cast<TStaticText*>(widget())->clicked();
+    if (action == pressAction() && Text()->Clickable()) emit Text()->clicked();
   }
+  // The keys that press it once it has the focus, as keyPressEvent takes them.
   QStringList keyBindingsForAction(const QString& action) const override {
-    return action == pressAction() ? QStringList{QStringLiteral("Return"), QStringLiteral("Space")} : QStringList{};
+    if (action != pressAction() || !Text()->Clickable()) return {};
+    return {QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
+            QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
   }
+
+ private:
+  TStaticText* Text() const { return static_cast<TStaticText*>(widget()); }
 };
 
 }  // namespace
@@ -55,10 +63,11 @@ Qt::FocusPolicy TStaticText::FocusPolicy(const ControlDefinition& definition) co
 
 bool TStaticText::ConnectClick(QObject* context, const std::function<void()>& handler) {
   connect(this, &TStaticText::clicked, context, handler);
+  clickable_ = true;
   return true;
 }
 
-QAccessibleInterface* TStaticText::CreateAccessible() { return new AccessibleLink(this); }
+QAccessibleInterface* TStaticText::CreateAccessible() { return new AccessibleStaticText(this); }
 
 void TStaticText::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;

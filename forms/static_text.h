@@ -1,4 +1,5 @@
-// The static text: a label that can be clicked, reached with Tab and followed as a link by screen readers.
+// The static text: a label that can be clicked, reached with Tab, and followed as a link by screen readers
+// where it has a click handler.
 #pragma once
 
 #include <QLabel>
@@ -15,6 +16,8 @@ class TStaticText : public QLabel, public TControl {
 
   QWidget* Widget() override { return this; }
   bool ConnectClick(QObject* context, const std::function<void()>& handler) override;
+  // Whether a click handler is connected: only then does a click do anything.
+  bool Clickable() const { return clickable_; }
   QAccessibleInterface* CreateAccessible() override;
 
  signals:
@@ -35,6 +38,7 @@ class TStaticText : public QLabel, public TControl {
   QRect TextArea() const;
 
   bool pressed_ = false;
+  bool clickable_ = false;
 };
 
 }  // namespace forms

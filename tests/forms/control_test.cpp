@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFontInfo>
+#include <QKeySequence>
+#include <QTest>
+
+#include <set>
 
 #include "forms/image.h"
 #include "forms/panel.h"
@@ -29,8 +34,12 @@ class TPhoto : public TImage {
 };
 
 TEST(Control, ScreenReadersLearnTheRoleFromTheControlsType) {
+  QObject context;
+  TStaticText label(nullptr);
   TStaticText text(nullptr);
+  text.ConnectClick(&context, [] {});
   TCreditLine credit(nullptr);
+  credit.ConnectClick(&context, [] {});
   TImage image(nullptr);
   TPhoto photo(nullptr);
   TPanel panel(nullptr);
@@ -38,9 +47,9 @@ TEST(Control, ScreenReadersLearnTheRoleFromTheControlsType) {
     QWidget* widget;
     QAccessible::Role role;
   } cases[] = {
-      {&text, QAccessible::Link},     {&credit, QAccessible::Link},  {&image, QAccessible::Graphic},
-      {&photo, QAccessible::Graphic}, {&panel, QAccessible::Border},  // no interface of its own: what Qt says of any
-                                                                      // frame
+      {&label, QAccessible::StaticText},  // no click handler: nothing to follow
+      {&text, QAccessible::Link},        {&credit, QAccessible::Link}, {&image, QAccessible::Graphic},
+      {&photo, QAccessible::Graphic},    {&panel, QAccessible::Pane},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.widget->metaObject()->className());
@@ -48,6 +57,32 @@ TEST(Control, ScreenReadersLearnTheRoleFromTheControlsType) {
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), c.role);
   }
+}
+
+TEST(Control, ALinksKeyBindingsAreTheKeysThatPressIt) {
+  QObject context;
+  int clicks = 0;
+  TStaticText link(nullptr);
+  link.ConnectClick(&context, [&clicks] { ++clicks; });
+  QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(&link)->actionInterface();
+  ASSERT_NE(action, nullptr);
+  ASSERT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  std::set<int> keys;
+  for (const QString& binding : action->keyBindingsForAction(QAccessibleActionInterface::pressAction())) {
+    SCOPED_TRACE(binding.toStdString());
+    const QKeySequence sequence = QKeySequence::fromString(binding, QKeySequence::NativeText);
+    ASSERT_EQ(sequence.count(), 1);
+    const int before = clicks;
+    QTest::keyClick(&link, sequence[0].key(), sequence[0].keyboardModifiers());
+    EXPECT_EQ(clicks, before + 1);
+    keys.insert(sequence[0].key());
+  }
+  EXPECT_EQ(keys, (std::set<int>{Qt::Key_Return, Qt::Key_Space}));
+
+  TStaticText label(nullptr);
+  QAccessibleActionInterface* none = QAccessible::queryAccessibleInterface(&label)->actionInterface();
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->actionNames().isEmpty()) << "a text with no click handler has nothing to press";
 }
 
 TEST(Control, FontFollowsTheScreenAndColourTheDefinition) {

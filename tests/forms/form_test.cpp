@@ -1,9 +1,10 @@
-// Checks the form's loader on a small definition of its own: parents, alignment, tab order, clicks and the
-// problems it refuses.
+// Checks the form's loader on a small definition of its own: parents, alignment, tab order, clicks, what
+// screen readers are told, and the problems it refuses.
 #include "forms/form.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -228,6 +229,54 @@ TEST(Form, ManyTiesInTabOrderKeepTheOrderOfDefinition) {
     chain.push_back(widget->objectName().toStdString());
   }
   EXPECT_EQ(chain, expected);
+}
+
+TEST(Form, ScreenReadersFindAWindowOfControlsThatSayWhatTheyAre) {
+  TestForm form(Definition());
+  const struct {
+    QWidget* widget;
+    QAccessible::Role role;
+  } cases[] = {
+      // A window whose focus screen readers follow, not a filler; the panel a panel, not a frame of its own.
+      {&form, QAccessible::Window},          {form.Panel, QAccessible::Pane},        {form.First, QAccessible::Button},
+      {form.Box, QAccessible::EditableText}, {form.Status, QAccessible::StaticText}, {form.Credit, QAccessible::Link},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.widget->objectName().toStdString());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), c.role);
+  }
+  const QAccessible::State box = QAccessible::queryAccessibleInterface(form.Box)->state();
+  EXPECT_TRUE(box.multiLine && box.editable);
+
+  // Screen readers present the focus only inside the active window.
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+  EXPECT_FALSE(window->state().active);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_TRUE(window->state().active);
+}
+
+TEST(Form, AnnouncementsReachScreenReadersAsANotificationOfTheWindow) {
+  TestForm form(Definition());
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+  const int controls = window->childCount();
+  const qsizetype widgets = form.findChildren<QWidget*>().size();
+  for (const QString& text : {QStringLiteral("first message"), QStringLiteral("second message")}) {
+    SCOPED_TRACE(text.toStdString());
+    form.Announce(text);
+    ASSERT_EQ(window->childCount(), controls + 1) << "one notification, the last message's";
+    QAccessibleInterface* notification = window->child(controls);
+    ASSERT_NE(notification, nullptr);
+    EXPECT_EQ(notification->role(), QAccessible::Notification);
+    EXPECT_EQ(notification->text(QAccessible::Name), text);
+    EXPECT_FALSE(notification->state().invisible);
+    EXPECT_EQ(window->indexOfChild(notification), controls);
+    EXPECT_EQ(notification->parent()->object(), &form);
+  }
+  EXPECT_EQ(form.findChildren<QWidget*>().size(), widgets) << "nothing new on screen";
 }
 
 TEST(Form, ClickFiresOnlyWhenPressedAndReleasedInside) {

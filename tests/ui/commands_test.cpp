@@ -98,6 +98,17 @@ TEST_F(CommandsTest, KeysOnTheFocusedButtonSearchToo) {
   EXPECT_EQ(form->Memo1->Lines(), QStringList{"typed"});
 }
 
+TEST_F(CommandsTest, SearchTellsScreenReadersWhatTheBoxesNowHoldAndKeepsTheFocus) {
+  QTest::keyClick(form->SearchBtn, Qt::Key_Space);
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+  QAccessibleInterface* last = window->child(window->childCount() - 1);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->role(), QAccessible::Notification);
+  EXPECT_EQ(last->text(QAccessible::Name), "84 arrangements tested, 2 solutions");
+  EXPECT_EQ(QApplication::focusWidget(), form->SearchBtn);
+  EXPECT_EQ(form->SearchBtn->text(), "SearchBtn");
+}
+
 TEST_F(CommandsTest, SecondClickGivesTheSameBoxesWhateverWasTyped) {
   QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
   form->Memo1->setFocus();

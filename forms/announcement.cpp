@@ -1,0 +1,55 @@
+// The announcement's accessible notification and the events that make screen readers present it.
+#include "forms/announcement.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+
+namespace forms {
+namespace {
+
+class AccessibleAnnouncement : public QAccessibleObject {
+ public:
+  explicit AccessibleAnnouncement(TAnnouncement* announcement) : QAccessibleObject(announcement) {}
+
+  // Orca speaks a notification as it is shown; an alert that appears it leaves unsaid.
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = !Announcement()->Shown();
+    return state;
+  }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? Announcement()->Text() : QString();
+  }
+  QRect rect() const override { return {}; }
+
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(object()->parent()); }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+ private:
+  const TAnnouncement* Announcement() const { return static_cast<const TAnnouncement*>(object()); }
+};
+
+}  // namespace
+
+TAnnouncement::TAnnouncement(QObject* window) : QObject(window) {}
+
+QAccessibleInterface* TAnnouncement::CreateAccessible() { return new AccessibleAnnouncement(this); }
+
+void TAnnouncement::Show(const QString& text) {
+  // Screen readers present a notification as it becomes showing: the last message is hidden first, so
+  // that the next one is news even where its text is the same.
+  if (shown_) {
+    shown_ = false;
+    QAccessibleEvent hide(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hide);
+  }
+  text_ = text;
+  shown_ = true;
+  QAccessibleEvent show(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&show);
+}
+
+}  // namespace forms

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb with the desktop's own screen reader, Orca, goes round the window from
+# the keyboard as a blind user does, and checks at each step what Orca says, read from its debug log.
+# Usage: orca_test.sh KELBAST LISTINGS CREDIT-TEXT OUTPUT-DIRECTORY (where Orca's log is left)
+set -euo pipefail
+kelbast=$1 listings=$2 credit=$3 out=$4
+mkdir -p "$out"
+# shellcheck source=../script/lib/xsession.sh
+source "$(dirname "$0")/../script/lib/xsession.sh"
+start_x_session
+start_accessibility_bus
+# The window at its design size, as the boxes' lines were laid out.
+echo "Xft.dpi: 120" | xrdb -merge
+split_listings "$listings"
+
+# Orca as a new user's: its settings, and everything else it might read, in a fresh home of its own.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+# No speech server and no sound: Orca logs what it would say all the same. Left to itself, the speech
+# library starts a speech server for Orca, and Orca waited on it at start for longer than the test does.
+echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+
+"$kelbast" >"$work/kelbast.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+window=$(find_window) || fail "no window called Kelbast: $(cat "$work/kelbast.log")"
+
+# Orca writes its log through a buffer, line by line only to a terminal: it is given one, whose output
+# `script` copies to the log as it comes. Orca refuses to start beside another Orca of the same user, and
+# a person's own screen reader must not be disturbed: where the system allows it, this one runs among
+# processes of its own, and ends with them.
+log="$work/orca.log"
+orca=(script --quiet --flush --command "orca --debug-file=/dev/tty" "$log")
+isolated=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
+if "${isolated[@]}" true 2>/dev/null; then orca=("${isolated[@]}" "${orca[@]}"); fi
+"${orca[@]}" </dev/null >/dev/null 2>&1 &
+reader=$!
+disown "$reader"  # its end by a kill is no news
+# Ended for certain, even where Orca is stuck: unshare holds back the plain signal to end, and killed, it
+# takes all of Orca's processes with it. Orca's log is kept whatever the outcome: it tells what Orca made
+# of each event.
+trap 'kill -KILL "$reader" 2>/dev/null; tr -d "\r" <"$log" >"$out/orca.log" 2>/dev/null; cleanup' EXIT
+
+# What Orca has said so far, one utterance a line, as it logs them: SPEECH OUTPUT: 'text' and its voice.
+speech() {
+  [ -e "$log" ] || return 0
+  tr -d '\r' <"$log" | sed -nE "s/.*SPEECH OUTPUT: '(.*)'( voice=[a-z_]+)? ?\{.*\}\$/\1/p"
+}
+# Whether Orca has logged nothing for half a second.
+quiet() {
+  local before
+  before=$(wc -c <"$log")
+  sleep 0.5
+  [ "$(wc -c <"$log")" = "$before" ]
+}
+# Whether everything said after the first $1 utterances holds each of the phrases that follow.
+said() {
+  local heard phrase
+  heard=$(speech | tail -n +$(($1 + 1)))
+  shift
+  for phrase in "$@"; do grep -qF -- "$phrase" <<<"$heard" || return 1; done
+}
+# Presses a key as a person does, a modifier held down a moment before and after the key: pressed all at
+# once, the modifier's release can reach Orca before the key's, which Orca then takes for one without it.
+press() {
+  local keys=$1 modifier=""
+  case $keys in *+*) modifier=${keys%%+*} keys=${keys#*+} ;; esac
+  if [ -n "$modifier" ]; then
+    xdotool keydown "$modifier" sleep 0.1 key "$keys" sleep 0.1 keyup "$modifier"
+  else
+    xdotool key "$keys"
+  fi
+}
+# One step: a key (none for the start) and what Orca must say after it. Waits until it has, for up to ten
+# seconds (thirty for Orca's start), and then until Orca falls quiet, so that the next key meets a screen
+# reader at rest.
+step() {
+  local key=$1 spoken deadline=$((SECONDS + 10))
+  shift
+  [ -n "$key" ] || deadline=$((SECONDS + 30))
+  spoken=$(speech | wc -l)
+  [ -z "$key" ] || press "$key"
+  until said "$spoken" "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "${key:-start}: Orca said $(heard_since "$spoken"), not all of: $(printf '"%s" ' "$@")"
+    sleep 0.1
+  done
+  wait_for quiet || fail "${key:-start}: Orca did not fall quiet"
+  echo "ok: ${key:-start}: $(heard_since "$spoken")"
+}
+# The utterances after the first $1, each in quotes, on one line.
+heard_since() { speech | tail -n +$(($1 + 1)) | sed 's/.*/"&"/' | paste -sd ' '; }
+
+# Each control as Orca names it: its name and its role.
+memo1="Explanation and tested arrangements text" memo2="Solutions text" button="SearchBtn push button"
+panel="Puzzle panel" link="$credit link"
+first=$(sed -n 2p "$work/tested.txt") last=$(tail -n 1 "$work/tested.txt")
+# Memo2's caret ends after its last line, a separator, which Orca speaks as a count of its one character.
+separator=$(tail -n 1 "$work/solutions.txt" | tr -d ' ')
+caret="${#separator} dash characters"
+# The listings under their headings: a line for each arrangement, a board of three rows and a separator for
+# each solution.
+tested=$(($(wc -l <"$work/tested.txt") - 1)) solutions=$((($(wc -l <"$work/solutions.txt") - 1) / 4))
+
+# Orca greets the window as it finds it: its title, the panel around the focus, and the focused button.
+step "" Kelbast "$panel" "$button"
+# Orca's own command for the title of the window around the focus (Orca's key, Insert, with keypad Enter).
+step Insert+KP_Enter Kelbast
+# All round the window both ways: each control that takes the focus says its name.
+step Tab "$memo1"
+step Tab "$memo2"
+step Tab "$link"
+step Tab "$panel" "$button"
+step shift+Tab "$link"
+step shift+Tab "$memo2"
+step shift+Tab "$memo1"
+step shift+Tab "$button"
+# A search: the focus stays on the button, and Orca says what the boxes now hold. Then the listings
+# line by line.
+announced="notification $tested arrangements tested, $solutions solutions"
+step space "$announced"
+step Tab "$memo1" "$(head -n 1 "$work/tested.txt")"
+step Down "$first"
+step ctrl+End "$last"
+step Tab "$memo2" "$caret"
+step Tab "$link"
+# Each search is told, the same message as the last included.
+step Tab "$panel" "$button"
+step space "$announced"
+
+close_and_expect_success "$window" "$pid" orca "$work/kelbast.log"
