@@ -93,13 +93,13 @@ class AccessibleForm : public QAccessibleWidget {
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
 QAccessibleInterface* TForm::AccessibleFactory(const QString&, QObject* object) {
-  if (auto* announcement = qobject_cast<TAnnouncement*>(object)) return announcement->CreateAccessible();
+  if (auto* announcement = qobject_cast<accessibility::Announcement*>(object)) return announcement->CreateAccessible();
   auto* form = qobject_cast<TForm*>(object);
   return form == nullptr ? nullptr : new AccessibleForm(form);
 }
 
 void TForm::Announce(const QString& text) {
-  if (announcement_ == nullptr) announcement_ = new TAnnouncement(this);
+  if (announcement_ == nullptr) announcement_ = new accessibility::Announcement(this);
   announcement_->Show(text);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/announcement.h"
+#include "accessibility/announcement.h"
 #include "forms/control.h"
 #include "forms/definition.h"
 #include "screen/scaling.h"
@@ -83,7 +83,7 @@ class TForm : public QWidget {
   // Tells screen readers `text` without moving the focus or showing anything.
   void Announce(const QString& text);
   // The form's announcement, none before its first.
-  TAnnouncement* Announcement() const { return announcement_; }
+  accessibility::Announcement* Announcement() const { return announcement_; }
 
  protected:
   // Builds the window from its definition for the screen it opens on.
@@ -106,7 +106,7 @@ class TForm : public QWidget {
                    const screen::ScreenMetrics& metrics, std::map<std::string, TControl*, std::less<>>& loaded);
 
   std::vector<std::string> problems_;
-  TAnnouncement* announcement_ = nullptr;
+  accessibility::Announcement* announcement_ = nullptr;
 };
 
 }  // namespace forms

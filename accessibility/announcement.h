@@ -6,15 +6,15 @@
 
 class QAccessibleInterface;
 
-namespace forms {
+namespace accessibility {
 
 // Nothing on screen: to screen readers a notification of the window it belongs to, from the moment it is
 // shown until it gives way to the next message.
-class TAnnouncement : public QObject {
+class Announcement : public QObject {
   Q_OBJECT
 
  public:
-  explicit TAnnouncement(QObject* window);
+  explicit Announcement(QObject* window);
 
   // Shows `text` in place of the last message; screen readers present it once, the same text again too.
   void Show(const QString& text);
@@ -28,4 +28,4 @@ class TAnnouncement : public QObject {
   bool shown_ = false;
 };
 
-}  // namespace forms
+}  // namespace accessibility

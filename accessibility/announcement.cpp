@@ -1,25 +1,25 @@
 // The announcement's accessible notification and the events that make screen readers present it.
-#include "forms/announcement.h"
+#include "accessibility/announcement.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
 
-namespace forms {
+namespace accessibility {
 namespace {
 
 class AccessibleAnnouncement : public QAccessibleObject {
  public:
-  explicit AccessibleAnnouncement(TAnnouncement* announcement) : QAccessibleObject(announcement) {}
+  explicit AccessibleAnnouncement(Announcement* announcement) : QAccessibleObject(announcement) {}
 
   // Orca speaks a notification as it is shown; an alert that appears it leaves unsaid.
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override {
     QAccessible::State state;
-    state.invisible = !Announcement()->Shown();
+    state.invisible = !Message()->Shown();
     return state;
   }
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name ? Announcement()->Text() : QString();
+    return kind == QAccessible::Name ? Message()->Text() : QString();
   }
   QRect rect() const override { return {}; }
 
@@ -29,16 +29,16 @@ class AccessibleAnnouncement : public QAccessibleObject {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
  private:
-  const TAnnouncement* Announcement() const { return static_cast<const TAnnouncement*>(object()); }
+  const Announcement* Message() const { return static_cast<const Announcement*>(object()); }
 };
 
 }  // namespace
 
-TAnnouncement::TAnnouncement(QObject* window) : QObject(window) {}
+Announcement::Announcement(QObject* window) : QObject(window) {}
 
-QAccessibleInterface* TAnnouncement::CreateAccessible() { return new AccessibleAnnouncement(this); }
+QAccessibleInterface* Announcement::CreateAccessible() { return new AccessibleAnnouncement(this); }
 
-void TAnnouncement::Show(const QString& text) {
+void Announcement::Show(const QString& text) {
   // Screen readers present a notification as it becomes showing: the last message is hidden first, so
   // that the next one is news even where its text is the same.
   if (shown_) {
@@ -52,4 +52,4 @@ void TAnnouncement::Show(const QString& text) {
   QAccessible::updateAccessibility(&show);
 }
 
-}  // namespace forms
+}  // namespace accessibility
