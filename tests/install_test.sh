@@ -10,7 +10,7 @@ source "$source_dir/script/lib/xsession.sh"
 
 # Checks what an installed tree at ROOT holds, with the programs in BINDIR (relative to /usr).
 check_tree() {
-  local root=$1 bindir=$2 what=$3 share="$1/usr/share" file page program
+  local root=$1 bindir=$2 what=$3 share="$1/usr/share" file page program version
   local expected=(
     "usr/$bindir/kelbast"
     "usr/$bindir/kelbast-listings"
@@ -43,7 +43,12 @@ check_tree() {
     ! readelf -d "$root/usr/$bindir/$program" | grep -qE 'RUNPATH|RPATH' || fail "$what: $program has a RUNPATH"
   done
   "$root/usr/$bindir/kelbast-listings" | grep -qx '#84: 504=XXX,XXX,000  No' || fail "$what: the installed listings tool"
+  # The version it reports is NEWS' newest release.
+  version=$("$root/usr/$bindir/kelbast-listings" --version)
+  [ "$version" = "kelbast-listings (Kelbast) $released_version" ] || fail "$what: kelbast-listings --version: $version"
 }
+
+released_version=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$source_dir/NEWS" | cut -d' ' -f1)
 
 # hardening-check's verdicts that must be yes; stack clash reads "unknown" on x86-64 and control-flow
 # protection cannot read yes on Debian 12, whose start files lack the CET properties. A sanitized build
