@@ -1,7 +1,10 @@
 // Runs widget tests under Qt's offscreen platform with the program's own application set-up.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
+#include <optional>
 
 #include "forms/application.h"
 #include "ui/app_info.h"
@@ -9,6 +12,14 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Qt keeps per-user files in a private runtime folder and warns at each start without one, which runs
+  // outside a desktop session (CTest's listing of the tests, CI, a package build) have; they get a fresh
+  // folder for the run.
+  std::optional<QTemporaryDir> runtime;
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    runtime.emplace();
+    setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()).constData(), 1);
+  }
   forms::KeepLargeBuffersInTheirOwnMappings();
   forms::TApplication application(kelbast::kApplicationInfo);
   application.Initialize();
