@@ -32,8 +32,8 @@ setting() { sed -n "s/^$1:STRING=//p" "$tree/CMakeCache.txt"; }
 field() { sed -n "s/^$1: *//p" "$source_dir/debian/control" | head -n 1; }
 [ "$(field Homepage)" = "$(setting KELBAST_HOME_URL)" ] ||
   fail "debian/control's Homepage $(field Homepage) is not KELBAST_HOME_URL's default $(setting KELBAST_HOME_URL)"
-[ "$(field Maintainer)" = "$(setting CPACK_PACKAGE_CONTACT)" ] ||
-  fail "debian/control's Maintainer $(field Maintainer) is not CPACK_PACKAGE_CONTACT's default $(setting CPACK_PACKAGE_CONTACT)"
+[ "$(field Maintainer)" = "$(setting KELBAST_MAINTAINER)" ] ||
+  fail "debian/control's Maintainer $(field Maintainer) is not KELBAST_MAINTAINER's default $(setting KELBAST_MAINTAINER)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: debian/ agrees with NEWS, LICENSE and the build settings (version $package_version)"
