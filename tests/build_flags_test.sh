@@ -57,18 +57,27 @@ cases=(
   "no protection at all|g++|RelWithDebInfo|-fno-stack-protector -fcf-protection=none|-Wl,-z,norelro|fortify=2 no-ssp no-cet now no-relro"
   "Debian's hardening=+all under debhelper|g++|None|$dpkg_cxxflags|$dpkg_ldflags|fortify=2 __SSP_STRONG__ cet now relro"
 )
-number=0
-for row in "${cases[@]}"; do
-  IFS='|' read -r name compiler type cxxflags ldflags expected <<<"$row"
-  tree="$work/tree-$((number += 1))"
-  if ! CXX=$compiler CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$source_dir" -B "$tree" -DCMAKE_BUILD_TYPE="$type" \
-    -DKELBAST_BUILD_TESTS=OFF -DKELBAST_BUILD_BENCHMARKS=OFF >"$work/configure.log" 2>&1 ||
-    ! cmake --build "$tree" --target kelbast-listings --parallel "$(nproc)" >"$work/build.log" 2>&1; then
-    echo "FAIL: $name: the build: $(tail -n 20 "$work/configure.log" "$work/build.log")" >&2
-    failures=$((failures + 1))
-    continue
+# Configures and builds one row's tree and prints the hardening it gives, or the build's failure.
+build_row() {
+  local tree=$1 compiler=$2 type=$3 cxxflags=$4 ldflags=$5
+  if ! CXX=$compiler CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$source_dir" -B "$tree" \
+    -DCMAKE_BUILD_TYPE="$type" -DKELBAST_BUILD_TESTS=OFF -DKELBAST_BUILD_BENCHMARKS=OFF >"$tree.log" 2>&1 ||
+    ! cmake --build "$tree" --target kelbast-listings >>"$tree.log" 2>&1; then
+    echo "the build failed: $(tail -n 20 "$tree.log")"
+    return
   fi
-  got=$(hardening "$tree")
+  hardening "$tree"
+}
+
+# The rows build side by side, each tree a few compiler runs.
+for number in "${!cases[@]}"; do
+  IFS='|' read -r _ compiler type cxxflags ldflags _ <<<"${cases[number]}"
+  build_row "$work/tree-$number" "$compiler" "$type" "$cxxflags" "$ldflags" >"$work/result-$number" &
+done
+wait
+for number in "${!cases[@]}"; do
+  IFS='|' read -r name _ _ cxxflags ldflags expected <<<"${cases[number]}"
+  got=$(cat "$work/result-$number")
   if [ "$got" != "$expected" ]; then
     echo "FAIL: $name (CXXFLAGS='$cxxflags' LDFLAGS='$ldflags'): $got, expected $expected" >&2
     failures=$((failures + 1))
