@@ -10,9 +10,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kelbast-listings [--help]\n"
+    "usage: kelbast-listings [--help | --version]\n"
     "Prints every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
     "an empty line, and the boards of the solutions.\n";
+
+// The first line as GNU tools print it, which help2man and bug reports read; the version is NEWS' newest.
+constexpr const char* kVersion = "kelbast-listings (Kelbast) " KELBAST_VERSION "\n";
 
 bool PrintLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
@@ -33,6 +36,9 @@ int Finish(bool written) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     return Finish(std::fputs(kUsage, stdout) != EOF);
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    return Finish(std::fputs(kVersion, stdout) != EOF);
   }
   if (argc > 1) {
     std::fputs(kUsage, stderr);

@@ -1,12 +1,32 @@
 # Flags every build of Kelbast gets: hardening, sanitizers when asked, and paths kept out of the programs.
 
 # Hardened as Debian builds its packages, in every build: position-independent programs, stack protection,
-# stack-clash and control-flow protection, read-only relocations bound at start.
+# stack-clash and control-flow protection, read-only relocations bound at start, checked libc calls.
+# Each of these is a default: where the builder's own flags (a distribution's CXXFLAGS, CPPFLAGS and
+# LDFLAGS, or CMAKE_CXX_FLAGS) already choose a setting of its kind, theirs stands unchanged, as the
+# project's flags would otherwise come after theirs on the command line and win.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()
-add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection)
-add_link_options(-Wl,-z,relro,-z,now)
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+set(builder_compile_flags " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ")
+set(builder_link_flags " ${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${build_type}} ")
+# Adds a compile option unless the builder's flags match PATTERN, the option's kind.
+macro(kelbast_default_compile_option pattern option)
+  if(NOT builder_compile_flags MATCHES "${pattern}")
+    add_compile_options(${option})
+  endif()
+endmacro()
+macro(kelbast_default_link_option pattern option)
+  if(NOT builder_link_flags MATCHES "${pattern}")
+    add_link_options(${option})
+  endif()
+endmacro()
+kelbast_default_compile_option(" -f(no-)?stack-protector" -fstack-protector-strong)
+kelbast_default_compile_option(" -f(no-)?stack-clash-protection" -fstack-clash-protection)
+kelbast_default_compile_option(" -f(no-)?cf-protection" -fcf-protection)
+kelbast_default_link_option("-z[ ,]?(no)?relro" -Wl,-z,relro)
+kelbast_default_link_option("-z[ ,]?(now|lazy)" -Wl,-z,now)
 
 # The sanitizers, one set for the whole tree: the fuzzing tree adds libFuzzer's coverage to everything
 # and links libFuzzer's main into the fuzz targets alone (tests/fuzz).
@@ -18,9 +38,19 @@ endif()
 if(DEFINED sanitizers)
   add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all)
-else()
+elseif(NOT builder_compile_flags MATCHES "_FORTIFY_SOURCE")
   # The checked libc calls work only on optimised code and not beside the sanitizers' own interceptors.
-  add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE$<SEMICOLON>-D_FORTIFY_SOURCE=2>)
+  # A compiler that checks them by default (Ubuntu's) keeps its own level.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -O2)
+  set(CMAKE_REQUIRED_QUIET ON)
+  check_cxx_source_compiles("#ifdef _FORTIFY_SOURCE\n#error\n#endif\nint main() {}"
+                            KELBAST_COMPILER_LEAVES_FORTIFY_OFF)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_QUIET)
+  if(KELBAST_COMPILER_LEAVES_FORTIFY_OFF)
+    add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+  endif()
 endif()
 
 # No path of the machine that built it goes into a program (file names in debug information, __FILE__),

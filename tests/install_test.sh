@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks it as a desktop would (entry, metainfo, icons, manual
-# pages, the installed program opening its window), then the Debian package as Debian would: lintian,
-# hardening-check, and the same bytes from two checkouts at different paths under different umasks.
+# pages, the installed program opening its window), then builds the Debian source package and, with
+# script/package (dpkg-buildpackage), the binary packages and checks them as Debian would: lintian,
+# hardening-check, the install's files, the debug information, and the same bytes from two checkouts at
+# different paths under different umasks, with and without the build-time tests.
 # Usage: install_test.sh SOURCE-DIRECTORY BUILD-DIRECTORY APPLICATION-ID hardened|sanitized
 set -euo pipefail
 source_dir=$(cd "$1" && pwd) build=$2 id=$3 flavour=$4
 # shellcheck source=../script/lib/xsession.sh
 source "$source_dir/script/lib/xsession.sh"
+# shellcheck source=../script/lib/source-copy.sh
+source "$source_dir/script/lib/source-copy.sh"
 
 # Checks what an installed tree at ROOT holds, with the programs in BINDIR (relative to /usr).
 check_tree() {
-  local root=$1 bindir=$2 what=$3 share="$1/usr/share" file page program
+  local root=$1 bindir=$2 what=$3 share="$1/usr/share" file page program version
   local expected=(
     "usr/$bindir/kelbast"
     "usr/$bindir/kelbast-listings"
@@ -43,7 +47,12 @@ check_tree() {
     ! readelf -d "$root/usr/$bindir/$program" | grep -qE 'RUNPATH|RPATH' || fail "$what: $program has a RUNPATH"
   done
   "$root/usr/$bindir/kelbast-listings" | grep -qx '#84: 504=XXX,XXX,000  No' || fail "$what: the installed listings tool"
+  # The version it reports is NEWS' newest release.
+  version=$("$root/usr/$bindir/kelbast-listings" --version)
+  [ "$version" = "kelbast-listings (Kelbast) $released_version" ] || fail "$what: kelbast-listings --version: $version"
 }
+
+released_version=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$source_dir/NEWS" | cut -d' ' -f1)
 
 # hardening-check's verdicts that must be yes; stack clash reads "unknown" on x86-64 and control-flow
 # protection cannot read yes on Debian 12, whose start files lack the CET properties. A sanitized build
@@ -71,47 +80,53 @@ copy_source() {
   local destination=$1 mask=$2 touch=${3:+--touch}
   (
     umask "$mask"
-    mkdir -p "$destination"
-    cd "$source_dir"
-    if git rev-parse --show-toplevel >/dev/null 2>&1; then
-      git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-        tar --null --no-recursion -T - -cf -
-    else
-      tar --exclude='./build*' -cf - .
-    fi | tar -C "$destination" --no-same-permissions ${touch:+"$touch"} -xf -
+    kelbast_copy_source "$source_dir" "$destination" --no-same-permissions ${touch:+"$touch"}
   )
 }
 
-# The package is built from copies of the source, not from this tree, so the sanitized tree's run of
-# this test leaves it to the hardened one.
+# The packages are built from copies of the source, not from this tree, so the sanitized tree's run of
+# this test leaves them to the hardened one.
 programs=("$root/usr/bin/kelbast")
 if [ "$flavour" = hardened ]; then
-  # The package from two copies at different paths, with different file times, built at once under
-  # different umasks. The copies carry no history, so script/package takes its time from NEWS.
+  # The packages from two copies at different paths, with different file times, built at once under
+  # different umasks, one of them without the tests run at build time, which must not change a byte. The
+  # copies carry no history, so script/package takes its time from NEWS.
   unset SOURCE_DATE_EPOCH
-  copy_source "$work/one/kelbast" 022
-  copy_source "$work/second/checkout/of/kelbast" 077 touch
-  (umask 022 && "$work/one/kelbast/script/package" >"$work/package-one.log" 2>&1) &
-  one=$!
-  (umask 077 && "$work/second/checkout/of/kelbast/script/package" >"$work/package-two.log" 2>&1) &
-  two=$!
-  wait "$one" || fail "script/package: $(tail -n 40 "$work/package-one.log")"
-  wait "$two" || fail "script/package in the second copy: $(tail -n 40 "$work/package-two.log")"
-  debs=("$work"/one/kelbast/build/kelbast_*_amd64.deb)
+  one="$work/one/kelbast" two="$work/second/checkout/of/kelbast"
+  copy_source "$one" 022
+  copy_source "$two" 077 touch
+  # The source package, as a distribution's build daemon gets it, from the second copy before it builds.
+  (cd "$two" && dpkg-buildpackage -us -uc -S) >"$work/source.log" 2>&1 ||
+    fail "dpkg-buildpackage -S: $(tail -n 40 "$work/source.log")"
+  (umask 022 && "$one/script/package" >"$work/package-one.log" 2>&1) &
+  build_one=$!
+  (umask 077 && DEB_BUILD_OPTIONS=nocheck "$two/script/package" -Pnocheck >"$work/package-two.log" 2>&1) &
+  build_two=$!
+  wait "$build_one" || fail "script/package: $(tail -n 40 "$work/package-one.log")"
+  wait "$build_two" || fail "script/package without the tests, in the second copy: $(tail -n 40 "$work/package-two.log")"
+  grep -q 'tests passed' "$one/build-package/dpkg-buildpackage.log" || fail "the package build ran no tests"
+  debs=("$one"/build/kelbast_*_amd64.deb)
   deb=${debs[0]}
-  other="$work/second/checkout/of/kelbast/build/$(basename "$deb")"
-  if ! cmp -s "$deb" "$other"; then
-    diff <(dpkg-deb -I "$deb"; dpkg-deb -c "$deb") <(dpkg-deb -I "$other"; dpkg-deb -c "$other") >&2 || true
-    fail "two builds of one source give different packages: $(sha256sum "$deb" "$other")"
-  fi
+  dbgsyms=("$one"/build/kelbast-dbgsym_*_amd64.deb)
+  dbgsym=${dbgsyms[0]}
+  for package in "$deb" "$dbgsym"; do
+    other="$two/build/$(basename "$package")"
+    { [ -f "$package" ] && [ -f "$other" ]; } || fail "script/package did not make $(basename "$package")"
+    if ! cmp -s "$package" "$other"; then
+      diff <(dpkg-deb -I "$package"; dpkg-deb -c "$package") <(dpkg-deb -I "$other"; dpkg-deb -c "$other") >&2 || true
+      fail "two builds of one source give different packages: $(sha256sum "$package" "$other")"
+    fi
+  done
   # Without history the time is NEWS' newest release, not the day of the build.
-  released=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$work/one/kelbast/NEWS" | cut -d' ' -f2)
+  released=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$one/NEWS" | cut -d' ' -f2)
   stamped=$(dpkg-deb -c "$deb" | awk '{print $4}' | sort -u)
   [ "$stamped" = "$released" ] || fail "the package's files are dated $stamped, not NEWS' $released"
 
-  # The package's files and what it depends on.
-  lintian --pedantic --display-info --tag-display-limit 0 --fail-on error,warning,info,pedantic "$deb" \
+  # The source package, the binary packages and the upload that lists them.
+  changes=("$one"/build/kelbast_*_amd64.changes)
+  dsc=("$work"/second/checkout/of/kelbast_*.dsc)
+  lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+    --fail-on error,warning,info,pedantic,experimental "${changes[0]}" "${dsc[0]}" \
     >"$work/lintian.log" 2>"$work/lintian.err" || fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
   lintian_tags=$(cat "$work/lintian.log")
   unpacked="$work/unpacked"
@@ -119,15 +134,25 @@ if [ "$flavour" = hardened ]; then
   check_tree "$unpacked" games "the package"
   check_hardening "$unpacked/usr/games/kelbast" hardened
   check_hardening "$unpacked/usr/games/kelbast-listings" hardened
-  contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-  grep -q '/usr/local' <<<"$contents" && fail "the package installs under /usr/local"
-  grep -q '/usr/bin' <<<"$contents" && fail "the package installs into /usr/bin, not /usr/games"
+  # The package holds what the install holds, the programs in /usr/games: no file left out, none added.
+  packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort)
+  installed=$(cd "$root" && find . ! -type d | sed 's|^\./|/|; s|^/usr/bin/|/usr/games/|' | sort)
+  [ "$packaged" = "$installed" ] ||
+    fail "the package's files are not the install's: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]')"
+  # Each program's debug information is in the -dbgsym package under its build id.
+  debug_files=$(dpkg-deb -c "$dbgsym" | awk '{print $NF}')
+  for program in kelbast kelbast-listings; do
+    build_id=$(readelf -n "$unpacked/usr/games/$program" | awk '/Build ID:/ {print $3}')
+    grep -qx "\./usr/lib/debug/\.build-id/${build_id:0:2}/${build_id:2}\.debug" <<<"$debug_files" ||
+      fail "kelbast-dbgsym has no debug information for $program (build id ${build_id:-none})"
+  done
   [ "$(dpkg-deb -f "$deb" Package)" = kelbast ] || fail "package name"
   depends=$(dpkg-deb -f "$deb" Depends)
   for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6 fonts-liberation2 fonts-dejavu-core xdg-utils; do
     grep -q "\b$need\b" <<<"$depends" || fail "Depends lacks $need: $depends"
   done
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
+  [ "$(dpkg-deb -f "$deb" Homepage)" = "$(sed -n 's/^Homepage: *//p' "$source_dir/debian/control")" ] || fail "homepage"
   programs+=("$unpacked/usr/games/kelbast")
 fi
 
@@ -142,6 +167,8 @@ for program in "${programs[@]}"; do
 done
 echo "ok: installed tree"
 if [ "$flavour" = hardened ]; then
-  echo "ok: package $(basename "$deb"), the same bytes twice: $(sha256sum "$deb" | cut -d' ' -f1)"
-  echo "lintian --pedantic --display-info: ${lintian_tags:-no tags}"
+  echo "ok: packages $(basename "$deb") and $(basename "$dbgsym"), the same bytes twice, with and without the" \
+    "build-time tests: $(sha256sum "$deb" | cut -d' ' -f1)"
+  echo "lintian --pedantic --display-info --display-experimental on $(basename "${changes[0]}") and" \
+    "$(basename "${dsc[0]}"): ${lintian_tags:-no tags}"
 fi

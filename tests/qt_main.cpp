@@ -2,7 +2,10 @@
 // stand-in for the desktop's opener.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "forms/application.h"
@@ -24,6 +27,14 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const char* path = std::getenv("PATH");
   setenv("PATH", (kelbast::testing::ApplicationOpener().Directory() + ":" + (path != nullptr ? path : "")).c_str(), 1);
+  // Qt keeps per-user files in a private runtime folder and warns at each start without one, which runs
+  // outside a desktop session (CTest's listing of the tests, CI, a package build) have; they get a fresh
+  // folder for the run.
+  std::optional<QTemporaryDir> runtime;
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    runtime.emplace();
+    setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()).constData(), 1);
+  }
   forms::KeepLargeBuffersInTheirOwnMappings();
   forms::TApplication application(kelbast::kApplicationInfo);
   application.Initialize();

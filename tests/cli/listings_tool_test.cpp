@@ -35,19 +35,28 @@ TEST(ListingsTool, PrintsBothListingsAndSucceeds) {
 }
 
 const char* const kUsage =
-    "usage: kelbast-listings [--help]\n"
+    "usage: kelbast-listings [--help | --version]\n"
     "Prints every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
     "an empty line, and the boards of the solutions.\n";
 
-TEST(ListingsTool, AnswersHelpWithUsageOnStandardOutput) {
-  const ToolRun run = RunTool("--help 2>/dev/null");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, kUsage);
-  EXPECT_EQ(RunTool("--help 2>&1 >/dev/null").out, "");
+// The release the build read from NEWS; the installed-tree test holds the tool to NEWS itself.
+const char* const kVersion = "kelbast-listings (Kelbast) " KELBAST_VERSION "\n";
+
+TEST(ListingsTool, AnswersHelpAndVersionOnStandardOutput) {
+  const struct {
+    const char* option;
+    const char* out;
+  } cases[] = {{"--help", kUsage}, {"--version", kVersion}};
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(std::string(c.option) + " 2>/dev/null");
+    EXPECT_EQ(run.status, 0) << c.option;
+    EXPECT_EQ(run.out, c.out) << c.option;
+    EXPECT_EQ(RunTool(std::string(c.option) + " 2>&1 >/dev/null").out, "") << c.option;
+  }
 }
 
 TEST(ListingsTool, RejectsOtherArgumentsWithUsageOnStandardError) {
-  for (const char* arguments : {"--help x", "-h", "x y", "''", "--usage"}) {
+  for (const char* arguments : {"--help x", "-h", "x y", "''", "--usage", "--version x", "--help --version", "-V"}) {
     const ToolRun run = RunTool(std::string(arguments) + " 2>&1 >/dev/null");
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_EQ(run.out, kUsage) << arguments;
@@ -58,9 +67,11 @@ TEST(ListingsTool, NamesTheWriteErrorWhenOutputCannotBeWritten) {
   const ToolRun full = RunTool("2>&1 >/dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.out, "kelbast-listings: write error: No space left on device\n");
-  const ToolRun help = RunTool("--help 2>&1 >/dev/full");
-  EXPECT_EQ(help.status, 1);
-  EXPECT_EQ(help.out, full.out);
+  for (const char* option : {"--help", "--version"}) {
+    const ToolRun run = RunTool(std::string(option) + " 2>&1 >/dev/full");
+    EXPECT_EQ(run.status, 1) << option;
+    EXPECT_EQ(run.out, full.out) << option;
+  }
 }
 
 }  // namespace
