@@ -16,7 +16,7 @@ namespace forms {
 void KeepLargeBuffersInTheirOwnMappings();
 
 // What loading a form found wrong with its definition, which the program itself never reports: an assertion
-// in a debug build, a warning in a build with the tests, where the real-window tests see it.
+// in a debug build, a warning in a build with KELBAST_LOAD_WARNINGS (the checks' own), where the tests see it.
 void ReportLoadProblems(const TForm& form);
 
 struct ApplicationInfo {

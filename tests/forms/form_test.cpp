@@ -157,8 +157,12 @@ TEST(Form, RefusesNamesThatDoNotFit) {
   }
 }
 
-// The program itself reports nothing; a build with the tests warns of each problem, naming the form.
-TEST(Form, LoadProblemsAreWarningsInABuildWithTheTests) {
+// The program itself reports nothing; a build with KELBAST_LOAD_WARNINGS warns of each problem, naming
+// the form.
+TEST(Form, LoadProblemsAreWarningsWhereAskedFor) {
+#if !defined(KELBAST_WARN_ON_LOAD_PROBLEMS)
+  GTEST_SKIP() << "built without KELBAST_LOAD_WARNINGS";
+#endif
   static QStringList warnings;
   warnings.clear();
   const QtMessageHandler previous =
