@@ -31,7 +31,8 @@ QColor Readable(const QColor& wanted, const QColor& background, const QColor& al
   const bool lighter = ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background);
   const QColor hsl = wanted.toHsl();
   for (int step = 1; step <= 100; ++step) {
-    const double lightness = hsl.lightnessF() + (lighter ? 1.0 - hsl.lightnessF() : -hsl.lightnessF()) * step / 100.0;
+    const float toward = (lighter ? 1.0F - hsl.lightnessF() : -hsl.lightnessF()) * static_cast<float>(step) / 100.0F;
+    const float lightness = hsl.lightnessF() + toward;
     const QColor moved = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
     if (ContrastRatio(moved, background) >= minimum) return moved;
   }

@@ -21,7 +21,7 @@ namespace {
 using forms::ContrastRatio;
 
 // A palette from the colours of its roles, as desktops' colour schemes list them.
-QPalette Scheme(std::vector<std::pair<QPalette::ColorRole, const char*>> roles) {
+QPalette Scheme(const std::vector<std::pair<QPalette::ColorRole, const char*>>& roles) {
   QPalette palette = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
   for (const auto& [role, color] : roles) palette.setColor(role, QColor(color));
   return palette;
