@@ -20,9 +20,14 @@ namespace {
 
 using forms::ContrastRatio;
 
+QPalette FusionsOwn() {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  return fusion->standardPalette();
+}
+
 // A palette from the colours of its roles, as desktops' colour schemes list them.
 QPalette Scheme(const std::vector<std::pair<QPalette::ColorRole, const char*>>& roles) {
-  QPalette palette = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+  QPalette palette = FusionsOwn();
   for (const auto& [role, color] : roles) palette.setColor(role, QColor(color));
   return palette;
 }
@@ -35,7 +40,7 @@ struct Palette {
 
 std::vector<Palette> Palettes() {
   return {
-      {"Fusion's light palette", QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette(), true},
+      {"Fusion's light palette", FusionsOwn(), true},
       // qt6ct's "darker" colour scheme.
       {"a dark palette",
        Scheme({{QPalette::WindowText, "#ffffff"},
