@@ -67,6 +67,7 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings)
 }
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
+  definition_ = definition;
   problems_ = bindings.problems;
   setObjectName(QString::fromStdString(definition.name));
   setWindowTitle(QString::fromStdString(definition.caption));
@@ -79,7 +80,7 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings,
   ApplyFont(this, definition.font, metrics);
 
   std::map<std::string, TControl*, std::less<>> loaded;
-  for (const ControlDefinition& control : definition.controls) LoadControl(control, bindings, metrics, loaded);
+  for (std::size_t i = 0; i < definition_.controls.size(); ++i) LoadControl(i, bindings, metrics, loaded);
   for (const auto& [name, bind] : bindings.controls) {
     if (!loaded.contains(name))
       problems_.push_back(name + ": bound to a member, but the definition has no such control");
@@ -95,6 +96,16 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings,
   designedPosition_ = QPoint(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
   // Until the window manager has framed the window its frame is unknown: placed by its client size first.
   move(screen::PlaceOnScreen(designedPosition_, size(), AvailableArea()));
+  AlignControls(this);
+}
+
+void TForm::Scale(const screen::ScreenMetrics& metrics) {
+  ApplyFont(this, definition_.font, metrics);
+  // Parents before their children, as the definition lists them, so that an inherited font is the new one.
+  for (const LoadedControl& loaded : controls_) {
+    loaded.control->Scale(definition_.controls[loaded.index], loaded.font, metrics);
+  }
+  resize(metrics.Size(definition_.clientWidth), metrics.Size(definition_.clientHeight));
   AlignControls(this);
 }
 
@@ -118,14 +129,16 @@ void TForm::moveEvent(QMoveEvent* event) {
   KeepOnScreen();
 }
 
-void TForm::LoadControl(const ControlDefinition& definition, const FormBindings& bindings,
-                        const screen::ScreenMetrics& metrics, std::map<std::string, TControl*, std::less<>>& loaded) {
+void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
+                        std::map<std::string, TControl*, std::less<>>& loaded) {
+  const ControlDefinition& definition = definition_.controls[index];
   const std::string& name = definition.name;
   if (loaded.contains(name)) {
     problems_.push_back(name + ": a second control of that name");
     return;
   }
   QWidget* parent = this;
+  FontDefinition font = definition_.font;
   if (definition.parent != objectName().toStdString()) {
     const auto found = loaded.find(definition.parent);
     if (found == loaded.end()) {
@@ -133,7 +146,11 @@ void TForm::LoadControl(const ControlDefinition& definition, const FormBindings&
       return;
     }
     parent = found->second->Widget();
+    const auto parentControl = std::find_if(controls_.begin(), controls_.end(),
+                                            [&](const LoadedControl& c) { return c.control == found->second; });
+    font = parentControl->font;
   }
+  if (definition.font) font = *definition.font;
   const auto* kind =
       std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& row) { return row.kind == definition.kind; });
   if (kind == std::end(kKinds)) {
@@ -141,8 +158,9 @@ void TForm::LoadControl(const ControlDefinition& definition, const FormBindings&
     return;
   }
   TControl* control = kind->create(parent);
-  control->Load(definition, metrics);
+  control->Load(definition, font, metrics);
   loaded.emplace(name, control);
+  controls_.push_back({index, font, control});
 
   if (const auto bind = bindings.controls.find(name); bind == bindings.controls.end()) {
     problems_.push_back(name + ": no member of the form is bound to it");

@@ -80,6 +80,9 @@ class TForm : public QWidget {
   void Load(const FormDefinition& definition, const FormBindings& bindings);
   void Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
 
+  // The window and every control sized again for `metrics`, as if loaded for them.
+  void Scale(const screen::ScreenMetrics& metrics);
+
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -92,8 +95,17 @@ class TForm : public QWidget {
   QPoint designedPosition_;
   bool placedWithFrame_ = false;
 
-  void LoadControl(const ControlDefinition& definition, const FormBindings& bindings,
-                   const screen::ScreenMetrics& metrics, std::map<std::string, TControl*, std::less<>>& loaded);
+  struct LoadedControl {
+    std::size_t index;    // in definition_.controls
+    FontDefinition font;  // the font it draws in, its own or its parent's
+    TControl* control;
+  };
+
+  void LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
+                   std::map<std::string, TControl*, std::less<>>& loaded);
+
+  FormDefinition definition_;
+  std::vector<LoadedControl> controls_;
 
   std::vector<std::string> problems_;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real window at each scale Linux desktops offer (Xft.dpi 96 to 192) on a 1920x1080 X screen: clicked,
-# photographed, and checked pixel by pixel against its accessibility tree by window_check.py.
+# The real window at each scale Linux desktops offer (Xft.dpi 96 to 192), and at odd ones between and below
+# them, on a 1920x1080 X screen: clicked, photographed, and checked pixel by pixel against its accessibility
+# tree by window_check.py.
 # Usage: screen_scales_test.sh KELBAST SCREENSHOT-TOOL OUTPUT-DIRECTORY PICTURE LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 screenshot=$2 out=$3 picture=$4 fixture=$5
@@ -14,10 +15,14 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT
 split_listings "$fixture"
 
 # Xft.dpi, the user's Qt scale factor, and what else to check there: the design rectangles and the
-# picture at the design resolution, which 96 ppi scaled by 1.25 is too.
+# picture at the design resolution, which 96 ppi scaled by 1.25 is too. At 84 the solutions' separator
+# is wider than its box in the font size the scaling rule gives.
 scales=(
+  "84 1"
   "96 1"
+  "108 1"
   "120 1 --design --picture $picture"
+  "132 1"
   "144 1"
   "168 1"
   "192 1"
