@@ -1,10 +1,10 @@
-// Building a window from its definition: one control per entry, made by its kind, then bindings and tab order.
+// Building a window from its definition, control by control, with bindings and tab order; fitting it to its monitor.
 #include "forms/form.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -15,8 +15,10 @@
 #include "forms/panel.h"
 #include "forms/static_text.h"
 
+#include "screen/fit.h"
 #include "screen/measure.h"
 #include "screen/placement.h"
+#include "screen/x11_desktop.h"
 #include "startup/toolkit_scaling.h"
 
 namespace forms {
@@ -52,6 +54,14 @@ void CollectTabOrder(QWidget* container, std::vector<QWidget*>& order) {
   }
 }
 
+// How long the window manager is given to tell the frame of a window not yet shown. Window managers that
+// offer to tell answer within a few milliseconds.
+constexpr std::chrono::milliseconds kFrameAnswerWait(200);
+
+// The frame assumed where the window manager cannot tell it before the window is shown: a title bar and
+// borders as large as common desktops draw them.
+constexpr QMargins kCommonFrame(5, 37, 5, 5);
+
 }  // namespace
 
 screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen) {
@@ -60,14 +70,32 @@ screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScr
   return screen::MeasureScreen(design, screen, startup::UserScaleFactor());
 }
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  shown_.setSingleShot(true);
+  connect(&shown_, &QTimer::timeout, this, &TForm::KeepOnScreen);
+}
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings) {
-  Load(definition, bindings, MeasureScreen(definition, screen()));
+  Build(definition, bindings, MeasureScreen(definition, screen()));
+  fitsScreen_ = true;
+  // The first frame shown should already fit: the window manager is asked for the frame before the
+  // window is mapped. Where it cannot tell, the window is fitted for a frame as large as desktops
+  // commonly draw, and fitted again once, when the real frame is known.
+  FitToScreen(screen::RequestFrameExtents(kFrameAnswerWait).value_or(kCommonFrame));
 }
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
+  Build(definition, bindings, metrics);
+  // Until the window manager has framed the window its frame is unknown: placed by its client size first.
+  move(screen::PlaceOnScreen(designedPosition_, size(),
+                             screen::WorkAreaAt(designedPosition_, screen::MeasureMonitors())));
+}
+
+void TForm::Build(const FormDefinition& definition, const FormBindings& bindings,
+                  const screen::ScreenMetrics& metrics) {
   definition_ = definition;
+  screenMetrics_ = metrics;
+  metrics_ = metrics;
   problems_ = bindings.problems;
   setObjectName(QString::fromStdString(definition.name));
   setWindowTitle(QString::fromStdString(definition.caption));
@@ -94,12 +122,11 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings,
 
   resize(metrics.Size(definition.clientWidth), metrics.Size(definition.clientHeight));
   designedPosition_ = QPoint(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
-  // Until the window manager has framed the window its frame is unknown: placed by its client size first.
-  move(screen::PlaceOnScreen(designedPosition_, size(), AvailableArea()));
   AlignControls(this);
 }
 
 void TForm::Scale(const screen::ScreenMetrics& metrics) {
+  metrics_ = metrics;
   ApplyFont(this, definition_.font, metrics);
   // Parents before their children, as the definition lists them, so that an inherited font is the new one.
   for (const LoadedControl& loaded : controls_) {
@@ -109,19 +136,37 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
   AlignControls(this);
 }
 
-QRect TForm::AvailableArea() const {
-  const QScreen* display = QGuiApplication::screenAt(designedPosition_);
-  if (display == nullptr) display = screen();
-  return display != nullptr ? display->availableGeometry() : QRect();
+void TForm::FitToScreen(const QMargins& frame) {
+  fittedFrame_ = frame;
+  const screen::WindowFit fit =
+      screen::FitWindow(screenMetrics_, QSize(definition_.clientWidth, definition_.clientHeight), designedPosition_,
+                        frame, screen::MeasureMonitors());
+  if (!(fit.metrics.scaling == metrics_.scaling)) Scale(fit.metrics);
+  move(fit.position);
 }
 
 void TForm::KeepOnScreen() {
   if (placedWithFrame_ || !isWindow() || !isVisible()) return;
   const QRect frame = frameGeometry();
-  if (frame == geometry()) return;
+  const QRect client = geometry();
+  if (frame == client) return;
   placedWithFrame_ = true;
-  const QPoint place = screen::PlaceOnScreen(designedPosition_, frame.size(), AvailableArea());
+  const QMargins real(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                      frame.bottom() - client.bottom());
+  if (fitsScreen_ && real != fittedFrame_) {
+    FitToScreen(real);
+    return;
+  }
+  const QPoint place = screen::PlaceOnScreen(designedPosition_, frame.size(),
+                                             screen::WorkAreaAt(designedPosition_, screen::MeasureMonitors()));
   if (place != frame.topLeft()) move(place);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A frame the toolkit draws itself, as on Wayland, is there once the window is shown, and no event
+  // tells of it.
+  shown_.start(0);
 }
 
 void TForm::moveEvent(QMoveEvent* event) {
