@@ -1,7 +1,10 @@
 // The push button's set-up, its click and its keys.
 #include "forms/button.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace forms {
 
@@ -12,6 +15,13 @@ void TButton::Configure(const ControlDefinition& definition, const screen::Scree
 }
 
 Qt::FocusPolicy TButton::FocusPolicy(const ControlDefinition&) const { return Qt::StrongFocus; }
+
+bool TButton::TextFits(const ControlDefinition& definition, const QFont& font) const {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+  return QFontMetrics(font, this).horizontalAdvance(QString::fromStdString(definition.caption)) <= contents.width();
+}
 
 bool TButton::ConnectClick(QObject* context, const std::function<void()>& handler) {
   connect(this, &QPushButton::clicked, context, handler);

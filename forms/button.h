@@ -19,6 +19,8 @@ class TButton : public QPushButton, public TControl {
  protected:
   void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
   Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
+  // The caption is no wider than the part of the button the style draws it in.
+  bool TextFits(const ControlDefinition& definition, const QFont& font) const override;
   // A focused button answers Enter as well as Space, as buttons on other desktops do.
   void keyPressEvent(QKeyEvent* event) override;
 };

@@ -9,24 +9,42 @@
 #include <vector>
 
 #include "forms/colors.h"
+#include "screen/fit.h"
 #include "screen/fonts.h"
 
 namespace forms {
 
-void TControl::Load(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
+void TControl::Load(const ControlDefinition& definition, const FontDefinition& font,
+                    const screen::ScreenMetrics& metrics) {
   QWidget* widget = Widget();
   widget->setObjectName(QString::fromStdString(definition.name));
   align = definition.align;
   tabOrder = definition.tabOrder;
-  widget->setGeometry(metrics.Size(definition.left), metrics.Size(definition.top), metrics.Size(definition.width),
-                      metrics.Size(definition.height));
-  if (definition.font) ApplyFont(widget, *definition.font, metrics);
   if (definition.cursor == Cursor::HandPoint) widget->setCursor(Qt::PointingHandCursor);
   widget->setFocusPolicy(FocusPolicy(definition));
   widget->setAccessibleName(QString::fromStdString(definition.accessibleName));
   widget->setAccessibleDescription(QString::fromStdString(definition.accessibleDescription));
   Configure(definition, metrics);
+  Scale(definition, font, metrics);
 }
+
+void TControl::Scale(const ControlDefinition& definition, const FontDefinition& font,
+                     const screen::ScreenMetrics& metrics) {
+  QWidget* widget = Widget();
+  widget->setGeometry(metrics.Size(definition.left), metrics.Size(definition.top), metrics.Size(definition.width),
+                      metrics.Size(definition.height));
+  if (definition.font) {
+    ApplyFont(widget, *definition.font, metrics);
+  } else if (widget->testAttribute(Qt::WA_SetFont)) {
+    widget->setFont(QFont());  // a font fitted at another scale: the parent's again
+  }
+  const int largest = metrics.scaling.ScaleDown(font.height);
+  const int fitted = screen::FittingFontPixels(
+      largest, [&](int pixels) { return TextFits(definition, ScreenFont(font, pixels, metrics.pixelRatio, widget)); });
+  if (fitted != largest) widget->setFont(ScreenFont(font, fitted, metrics.pixelRatio, widget));
+}
+
+bool TControl::TextFits(const ControlDefinition&, const QFont&) const { return true; }
 
 bool TControl::ConnectClick(QObject*, const std::function<void()>&) { return false; }
 
@@ -65,11 +83,11 @@ bool IsActivationKey(const QKeyEvent* event, bool spaceToo) {
   return activation && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics) {
+QFont ScreenFont(const FontDefinition& definition, int devicePixels, qreal pixelRatio, const QWidget* widget) {
   const QString named = QString::fromStdString(definition.name);
   const QString installed = screen::InstalledFamily(named);
   QFont font(installed.isEmpty() ? named : installed);
-  const qreal pixels = metrics.FontPixels(definition.height);
+  const qreal pixels = devicePixels / pixelRatio;
   if (pixels == qRound(pixels)) {
     font.setPixelSize(qRound(pixels));
   } else {
@@ -78,7 +96,11 @@ void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::
   }
   font.setBold(definition.bold);
   font.setUnderline(definition.underline);
-  widget->setFont(font);
+  return font;
+}
+
+void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics) {
+  widget->setFont(ScreenFont(definition, metrics.scaling.ScaleDown(definition.height), metrics.pixelRatio, widget));
   QPalette palette = widget->palette();
   const QColor color = ColorOf(definition.color, palette);
   palette.setColor(QPalette::WindowText, color);

@@ -21,9 +21,15 @@ class TControl {
   // The control's own widget: every control is one.
   virtual QWidget* Widget() = 0;
 
-  // Sets up what is common to all kinds (name, geometry, font, cursor, focus, accessible texts), then
-  // what the kind itself takes from its definition.
-  void Load(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
+  // Sets up what is common to all kinds (name, cursor, focus, accessible texts), then what the kind itself
+  // takes from its definition, then scales it to the screen. `font` is the font it draws in: its own, or
+  // the one it has from its parent.
+  void Load(const ControlDefinition& definition, const FontDefinition& font, const screen::ScreenMetrics& metrics);
+
+  // Places and sizes the control for the screen and gives it its font there: the scaling rule's size, or
+  // the largest below it at which its text fits (TextFits). A window scaled again calls this alone.
+  virtual void Scale(const ControlDefinition& definition, const FontDefinition& font,
+                     const screen::ScreenMetrics& metrics);
 
   // Calls `handler` on every click, for as long as `context` lives. Returns false when this kind is never
   // clicked, so that a definition giving it a click handler can be refused.
@@ -41,6 +47,9 @@ class TControl {
  protected:
   virtual void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
   virtual Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const;
+  // Whether every text the control is ever given shows whole in `font` at its present size: each line on
+  // one line, nothing cut off. A control without text fits any font.
+  virtual bool TextFits(const ControlDefinition& definition, const QFont& font) const;
 };
 
 // Lays out a container's aligned children: bottom ones along the lower edge in creation order, then
@@ -53,5 +62,7 @@ bool IsActivationKey(const QKeyEvent* event, bool spaceToo);
 
 // Sets a widget's font and its text colour from a definition, scaled to the screen.
 void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics);
+// A definition's font at a size in device pixels, for a widget on a screen of that pixel ratio.
+QFont ScreenFont(const FontDefinition& definition, int devicePixels, qreal pixelRatio, const QWidget* widget);
 
 }  // namespace forms

@@ -39,6 +39,8 @@ struct ControlDefinition {
   Cursor cursor = Cursor::Default;
   std::string caption;
   std::vector<std::string> lines;
+  // Lines the program puts in later, such as a listing: the box's font is chosen for these to fit as well.
+  std::vector<std::string> laterLines;
   bool autoSize = false;
   std::string picture;  // resource path of a JPEG
   std::string onClick;  // name of the form's handler

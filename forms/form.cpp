@@ -1,11 +1,11 @@
-// Building a window from its definition: one control per entry, made by its kind, then bindings and tab order.
+// Building a window from its definition, control by control, with bindings and tab order; fitting it to its monitor.
 #include "forms/form.h"
 
 #include <QAccessibleWidget>
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -17,8 +17,10 @@
 #include "forms/panel.h"
 #include "forms/static_text.h"
 
+#include "screen/fit.h"
 #include "screen/measure.h"
 #include "screen/placement.h"
+#include "screen/x11_desktop.h"
 #include "startup/toolkit_scaling.h"
 
 namespace forms {
@@ -53,6 +55,14 @@ void CollectTabOrder(QWidget* container, std::vector<QWidget*>& order) {
     CollectTabOrder(widget, order);
   }
 }
+
+// How long the window manager is given to tell the frame of a window not yet shown. Window managers that
+// offer to tell answer within a few milliseconds.
+constexpr std::chrono::milliseconds kFrameAnswerWait(200);
+
+// The frame assumed where the window manager cannot tell it before the window is shown: a title bar and
+// borders as large as common desktops draw them.
+constexpr QMargins kCommonFrame(5, 37, 5, 5);
 
 }  // namespace
 
@@ -90,7 +100,10 @@ class AccessibleForm : public QAccessibleWidget {
 
 }  // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  shown_.setSingleShot(true);
+  connect(&shown_, &QTimer::timeout, this, &TForm::KeepOnScreen);
+}
 
 QAccessibleInterface* TForm::AccessibleFactory(const QString&, QObject* object) {
   if (auto* announcement = qobject_cast<accessibility::Announcement*>(object)) return announcement->CreateAccessible();
@@ -104,10 +117,26 @@ void TForm::Announce(const QString& text) {
 }
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings) {
-  Load(definition, bindings, MeasureScreen(definition, screen()));
+  Build(definition, bindings, MeasureScreen(definition, screen()));
+  fitsScreen_ = true;
+  // The first frame shown should already fit: the window manager is asked for the frame before the
+  // window is mapped. Where it cannot tell, the window is fitted for a frame as large as desktops
+  // commonly draw, and fitted again once, when the real frame is known.
+  FitToScreen(screen::RequestFrameExtents(kFrameAnswerWait).value_or(kCommonFrame));
 }
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
+  Build(definition, bindings, metrics);
+  // Until the window manager has framed the window its frame is unknown: placed by its client size first.
+  move(screen::PlaceOnScreen(designedPosition_, size(),
+                             screen::WorkAreaAt(designedPosition_, screen::MeasureMonitors())));
+}
+
+void TForm::Build(const FormDefinition& definition, const FormBindings& bindings,
+                  const screen::ScreenMetrics& metrics) {
+  definition_ = definition;
+  screenMetrics_ = metrics;
+  metrics_ = metrics;
   problems_ = bindings.problems;
   setObjectName(QString::fromStdString(definition.name));
   setWindowTitle(QString::fromStdString(definition.caption));
@@ -120,7 +149,7 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings,
   ApplyFont(this, definition.font, metrics);
 
   std::map<std::string, TControl*, std::less<>> loaded;
-  for (const ControlDefinition& control : definition.controls) LoadControl(control, bindings, metrics, loaded);
+  for (std::size_t i = 0; i < definition_.controls.size(); ++i) LoadControl(i, bindings, metrics, loaded);
   for (const auto& [name, bind] : bindings.controls) {
     if (!loaded.contains(name))
       problems_.push_back(name + ": bound to a member, but the definition has no such control");
@@ -134,24 +163,51 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings,
 
   resize(metrics.Size(definition.clientWidth), metrics.Size(definition.clientHeight));
   designedPosition_ = QPoint(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
-  // Until the window manager has framed the window its frame is unknown: placed by its client size first.
-  move(screen::PlaceOnScreen(designedPosition_, size(), AvailableArea()));
   AlignControls(this);
 }
 
-QRect TForm::AvailableArea() const {
-  const QScreen* display = QGuiApplication::screenAt(designedPosition_);
-  if (display == nullptr) display = screen();
-  return display != nullptr ? display->availableGeometry() : QRect();
+void TForm::Scale(const screen::ScreenMetrics& metrics) {
+  metrics_ = metrics;
+  ApplyFont(this, definition_.font, metrics);
+  // Parents before their children, as the definition lists them, so that an inherited font is the new one.
+  for (const LoadedControl& loaded : controls_) {
+    loaded.control->Scale(definition_.controls[loaded.index], loaded.font, metrics);
+  }
+  resize(metrics.Size(definition_.clientWidth), metrics.Size(definition_.clientHeight));
+  AlignControls(this);
+}
+
+void TForm::FitToScreen(const QMargins& frame) {
+  fittedFrame_ = frame;
+  const screen::WindowFit fit =
+      screen::FitWindow(screenMetrics_, QSize(definition_.clientWidth, definition_.clientHeight), designedPosition_,
+                        frame, screen::MeasureMonitors());
+  if (!(fit.metrics.scaling == metrics_.scaling)) Scale(fit.metrics);
+  move(fit.position);
 }
 
 void TForm::KeepOnScreen() {
   if (placedWithFrame_ || !isWindow() || !isVisible()) return;
   const QRect frame = frameGeometry();
-  if (frame == geometry()) return;
+  const QRect client = geometry();
+  if (frame == client) return;
   placedWithFrame_ = true;
-  const QPoint place = screen::PlaceOnScreen(designedPosition_, frame.size(), AvailableArea());
+  const QMargins real(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                      frame.bottom() - client.bottom());
+  if (fitsScreen_ && real != fittedFrame_) {
+    FitToScreen(real);
+    return;
+  }
+  const QPoint place = screen::PlaceOnScreen(designedPosition_, frame.size(),
+                                             screen::WorkAreaAt(designedPosition_, screen::MeasureMonitors()));
   if (place != frame.topLeft()) move(place);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A frame the toolkit draws itself, as on Wayland, is there once the window is shown, and no event
+  // tells of it.
+  shown_.start(0);
 }
 
 void TForm::moveEvent(QMoveEvent* event) {
@@ -159,14 +215,16 @@ void TForm::moveEvent(QMoveEvent* event) {
   KeepOnScreen();
 }
 
-void TForm::LoadControl(const ControlDefinition& definition, const FormBindings& bindings,
-                        const screen::ScreenMetrics& metrics, std::map<std::string, TControl*, std::less<>>& loaded) {
+void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
+                        std::map<std::string, TControl*, std::less<>>& loaded) {
+  const ControlDefinition& definition = definition_.controls[index];
   const std::string& name = definition.name;
   if (loaded.contains(name)) {
     problems_.push_back(name + ": a second control of that name");
     return;
   }
   QWidget* parent = this;
+  FontDefinition font = definition_.font;
   if (definition.parent != objectName().toStdString()) {
     const auto found = loaded.find(definition.parent);
     if (found == loaded.end()) {
@@ -174,7 +232,11 @@ void TForm::LoadControl(const ControlDefinition& definition, const FormBindings&
       return;
     }
     parent = found->second->Widget();
+    const auto parentControl = std::find_if(controls_.begin(), controls_.end(),
+                                            [&](const LoadedControl& c) { return c.control == found->second; });
+    font = parentControl->font;
   }
+  if (definition.font) font = *definition.font;
   const auto* kind =
       std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& row) { return row.kind == definition.kind; });
   if (kind == std::end(kKinds)) {
@@ -182,8 +244,9 @@ void TForm::LoadControl(const ControlDefinition& definition, const FormBindings&
     return;
   }
   TControl* control = kind->create(parent);
-  control->Load(definition, metrics);
+  control->Load(definition, font, metrics);
   loaded.emplace(name, control);
+  controls_.push_back({index, font, control});
 
   if (const auto bind = bindings.controls.find(name); bind == bindings.controls.end()) {
     problems_.push_back(name + ": no member of the form is bound to it");

@@ -1,6 +1,8 @@
 // A top-level window built from its definition, scaled to the screen, with its controls and handlers bound.
 #pragma once
 
+#include <QMargins>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -86,24 +88,45 @@ class TForm : public QWidget {
   accessibility::Announcement* Announcement() const { return announcement_; }
 
  protected:
-  // Builds the window from its definition for the screen it opens on.
+  // Builds the window from its definition for the screen it opens on. Where the window, with the frame the
+  // window manager gives it, would not fit its monitor's work area, it is scaled down until it does
+  // (screen::FitWindow); the frame is asked of the window manager before the window is first shown.
   void Load(const FormDefinition& definition, const FormBindings& bindings);
+  // For a screen given, as tests need: the window keeps that screen's scale wherever it is shown.
   void Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
+
+  // The window and every control sized again for `metrics`, as if loaded for them.
+  void Scale(const screen::ScreenMetrics& metrics);
 
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  // The available area of the screen that holds the designed position.
-  QRect AvailableArea() const;
-  // Once the window manager's frame is known, moves the window as little as keeps it all on the screen.
+  struct LoadedControl {
+    std::size_t index;    // in definition_.controls
+    FontDefinition font;  // the font it draws in, its own or its parent's
+    TControl* control;
+  };
+
+  void Build(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
+  void LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
+                   std::map<std::string, TControl*, std::less<>>& loaded);
+  // Scales the window to fit its monitor with `frame` around it, and moves the frame's corner into place.
+  void FitToScreen(const QMargins& frame);
+  // Once the window manager's frame is known: the window fitted again where the frame is not the one it was
+  // fitted for, else moved as little as keeps it all on the screen.
   void KeepOnScreen();
 
+  FormDefinition definition_;
+  std::vector<LoadedControl> controls_;
+  screen::ScreenMetrics screenMetrics_;  // the scaling rule's for the screen, before any fitting
+  screen::ScreenMetrics metrics_;        // what the window is scaled to
+  bool fitsScreen_ = false;
+  QMargins fittedFrame_;
   QPoint designedPosition_;
   bool placedWithFrame_ = false;
-
-  void LoadControl(const ControlDefinition& definition, const FormBindings& bindings,
-                   const screen::ScreenMetrics& metrics, std::map<std::string, TControl*, std::less<>>& loaded);
+  QTimer shown_;  // fires once the window is shown, when a frame the toolkit draws itself is there
 
   std::vector<std::string> problems_;
   accessibility::Announcement* announcement_ = nullptr;

@@ -21,14 +21,19 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 QAccessibleInterface* TImage::CreateAccessible() { return new AccessibleImage(this); }
 
-void TImage::Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
-  picture::TJPEGImage picture;
-  if (!definition.picture.empty()) picture.LoadFromResource(QString::fromStdString(definition.picture));
+void TImage::Configure(const ControlDefinition& definition, const screen::ScreenMetrics&) {
+  picture_ = picture::TJPEGImage();
+  if (!definition.picture.empty()) picture_.LoadFromResource(QString::fromStdString(definition.picture));
+}
+
+void TImage::Scale(const ControlDefinition& definition, const FontDefinition& font,
+                   const screen::ScreenMetrics& metrics) {
+  TControl::Scale(definition, font, metrics);
   // Scaled like every other size, so that the picture keeps clear of its neighbours at any resolution.
-  const QSize size = definition.autoSize && !picture.Empty()
-                         ? QSize(metrics.Size(picture.Width()), metrics.Size(picture.Height()))
+  const QSize size = definition.autoSize && !picture_.Empty()
+                         ? QSize(metrics.Size(picture_.Width()), metrics.Size(picture_.Height()))
                          : QSize(metrics.Size(definition.width), metrics.Size(definition.height));
-  ShowPicture(picture, size, definition.autoSize);
+  ShowPicture(picture_, size, definition.autoSize);
 }
 
 void TImage::ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, bool autoSize) {

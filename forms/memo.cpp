@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <utility>
 
@@ -38,6 +39,29 @@ void TMemo::Configure(const ControlDefinition& definition, const screen::ScreenM
 }
 
 Qt::FocusPolicy TMemo::FocusPolicy(const ControlDefinition&) const { return Qt::StrongFocus; }
+
+qreal TMemo::TextWidth() const { return maximumViewportSize().width() - 2 * document()->documentMargin(); }
+
+bool TMemo::TextFits(const ControlDefinition& definition, const QFont& font) const {
+  // Each line laid out as the box lays out its own: its text option, its width, its viewport's resolution.
+  const qreal width = TextWidth();
+  const QTextOption option = document()->defaultTextOption();
+  for (const auto* lines : {&definition.lines, &definition.laterLines}) {
+    for (const std::string& line : *lines) {
+      QTextLayout layout(QString::fromStdString(line), font, viewport());
+      layout.setTextOption(option);
+      layout.beginLayout();
+      int count = 0;
+      for (QTextLine row = layout.createLine(); row.isValid() && count < 2; row = layout.createLine()) {
+        row.setLineWidth(width);
+        ++count;
+      }
+      layout.endLayout();
+      if (count > 1) return false;
+    }
+  }
+  return true;
+}
 
 QStringList TMemo::Lines() const {
   QStringList lines;

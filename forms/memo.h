@@ -51,9 +51,15 @@ class TMemo : public QPlainTextEdit, public TControl {
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int characters) { maxLength_ = characters; }
 
+  // The width its lines are laid out in: the viewport's, less the document's margin on both sides. Known
+  // from the box's size alone, before it is first shown.
+  qreal TextWidth() const;
+
  protected:
   void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
   Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
+  // Its own lines and the later ones each stand on one line of the box.
+  bool TextFits(const ControlDefinition& definition, const QFont& font) const override;
 
   // Pasting (keys, context menu, middle click) and dropping all come through these two.
   bool canInsertFromMimeData(const QMimeData* source) const override;

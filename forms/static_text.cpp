@@ -2,6 +2,7 @@
 #include "forms/static_text.h"
 
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -59,6 +60,12 @@ void TStaticText::Configure(const ControlDefinition& definition, const screen::S
 Qt::FocusPolicy TStaticText::FocusPolicy(const ControlDefinition& definition) const {
   // Only a text with a place in the tab order takes the focus, and only from the keyboard.
   return definition.tabOrder ? Qt::TabFocus : Qt::NoFocus;
+}
+
+bool TStaticText::TextFits(const ControlDefinition& definition, const QFont& font) const {
+  if (definition.wordWrap) return true;
+  return QFontMetrics(font, this).horizontalAdvance(QString::fromStdString(definition.caption)) <=
+         contentsRect().width();
 }
 
 bool TStaticText::ConnectClick(QObject* context, const std::function<void()>& handler) {

@@ -28,6 +28,8 @@ class TStaticText : public QLabel, public TControl {
  protected:
   void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
   Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const override;
+  // A text that does not wrap is no wider than the control.
+  bool TextFits(const ControlDefinition& definition, const QFont& font) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -2,11 +2,13 @@
 #include "screen/measure.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <functional>
 
 #include "screen/fonts.h"
+#include "screen/x11_desktop.h"
 
 namespace screen {
 
@@ -23,6 +25,15 @@ ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double 
   TextHeights heights;
   return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, screen->devicePixelRatio(), design.pixelsPerInch,
                     base, std::ref(heights));
+}
+
+std::vector<Monitor> MeasureMonitors() {
+  const std::vector<Strut> struts = DesktopStruts();
+  std::vector<Monitor> monitors;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    monitors.push_back({screen->geometry(), WorkAreaOf(screen->availableGeometry(), struts, screen->virtualSize())});
+  }
+  return monitors;
 }
 
 }  // namespace screen

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "screen/fit.h"
 #include "screen/scaling.h"
 
 class QScreen;
@@ -20,5 +22,10 @@ struct Design {
 // `userScaleFactor` is the factor the user set for Qt programs. It enlarges the resolution, since Qt's own
 // scaling is off.
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor);
+
+// Every monitor, the primary one first, with its work area: what Qt counts as available, less what panels
+// reserve across it. The desktop's one published work area covers all monitors at once and cannot tell a
+// panel on one of them, so the panels' own struts are read as well.
+std::vector<Monitor> MeasureMonitors();
 
 }  // namespace screen

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real window at each scale Linux desktops offer (Xft.dpi 96 to 192) on a 1920x1080 X screen, and once
-# on a dark system palette: clicked, photographed, and checked pixel by pixel against its accessibility
+# The real window at each scale Linux desktops offer (Xft.dpi 96 to 192), and at odd ones between and below
+# them, on a 1920x1080 X screen, and once on a dark system palette: clicked, photographed, and checked pixel
+# by pixel against its accessibility
 # tree by window_check.py.
 # Usage: screen_scales_test.sh KELBAST SCREENSHOT-TOOL OUTPUT-DIRECTORY PICTURE LISTINGS-FIXTURE
 set -euo pipefail
@@ -24,10 +25,14 @@ style=Fusion
 CONF
 
 # Xft.dpi, the user's Qt scale factor, the palette, and what else to check there: the design rectangles
-# and the picture at the design resolution, which 96 ppi scaled by 1.25 is too.
+# and the picture at the design resolution, which 96 ppi scaled by 1.25 is too. At 84 the solutions'
+# separator is wider than its box in the font size the scaling rule gives.
 scales=(
+  "84 1 light"
   "96 1 light"
+  "108 1 light"
   "120 1 light --design --picture $picture"
+  "132 1 light"
   "144 1 light"
   "168 1 light"
   "192 1 light"

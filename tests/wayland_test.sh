@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real window on Wayland, under a headless weston at output scale 1 and 2: its size, a search driven
-# through the accessibility tree (weston's headless back-end has no input devices), the boxes' texts, and
-# the frames in weston's own screenshot. Usage: wayland_test.sh KELBAST OUTPUT-DIRECTORY LISTINGS-FIXTURE
+# The real window on Wayland, under a headless weston at output scale 1, 2 and 3: its size, the whole window
+# inside the output, a search driven through the accessibility tree (weston's headless back-end has no input
+# devices), the boxes' texts, and the frames in weston's own screenshot.
+# Usage: wayland_test.sh KELBAST OUTPUT-DIRECTORY LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 out=$2 fixture=$3
 here=$(dirname "$0")
@@ -14,47 +15,80 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_accessibility_bus
 split_listings "$fixture"
 
-# The compositor's logical pixels of the client area and where it put it: the opaque part of its view.
-client_origin() {
+# Where the compositor put the window, in its logical pixels: the whole of its view (the window with the
+# frame it draws itself), then the opaque part, its client area. Prints left top right bottom, twice.
+window_view() {
   timeout 10 weston-debug scene-graph 2>/dev/null |
-    awk '/top-level window .Kelbast/{found=1} found && /opaque:/{gsub(/[^0-9 ]/, " "); print $1, $2; exit}'
+    awk '/top-level window .Kelbast/{found=1}
+         found && /position:/{gsub(/[^0-9 ]/, " "); whole=$1 " " $2 " " $3 " " $4}
+         found && /opaque:/{gsub(/[^0-9 ]/, " "); print whole, $1, $2, $3, $4; exit}'
 }
 
-# Output scale, and the client area's expected size there in the compositor's logical pixels: the
-# window's own rule in device pixels (782x448 at 96 ppi, 1777x1018 at 192), halved where the scale is 2.
-runs=("1 782 448" "2 889 509")
+# Output scale, the output's size in logical pixels, and the client area's expected size there: the
+# window's own rule in device pixels (782x448 at 96 ppi, 1777x1018 at 192, 2558x1466 at 288) over the
+# scale where it fits; where it does not, as large as fits, reaching across the output on one side.
+runs=(
+  "1 1920x1080 782x448"
+  "2 1920x1080 889x509"
+  "3 1920x1080 853x489"
+  "2 960x540 fills"
+  "3 640x360 fills"
+)
 for run in "${runs[@]}"; do
-  read -r scale width height <<<"$run"
-  socket="kelbast-$scale"
+  read -r scale output expected <<<"$run"
+  name="$scale-$output"
+  socket="kelbast-$name"
   printf '[core]\nshell=desktop-shell.so\n[shell]\npanel-position=none\nstartup-animation=none\nanimation=none\n[output]\nname=headless\nscale=%s\n' \
-    "$scale" >"$work/weston-$scale.ini"
-  weston --backend=headless-backend.so --use-pixman --socket="$socket" --width=1920 --height=1080 --debug \
-    --idle-time=0 --config="$work/weston-$scale.ini" >"$work/weston-$scale.log" 2>&1 &
+    "$scale" >"$work/weston-$name.ini"
+  weston --backend=headless-backend.so --use-pixman --socket="$socket" --width="${output%x*}" --height="${output#*x}" \
+    --debug --idle-time=0 --config="$work/weston-$name.ini" >"$work/weston-$name.log" 2>&1 &
   weston=$!
   pids+=("$weston")
-  wait_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston-$scale.log")"
+  wait_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston-$name.log")"
   export WAYLAND_DISPLAY=$socket
-  QT_QPA_PLATFORM=wayland "$kelbast" >"$work/kelbast-$scale.log" 2>&1 &
+  QT_QPA_PLATFORM=wayland "$kelbast" >"$work/kelbast-$name.log" 2>&1 &
   pid=$!
   pids+=("$pid")
   a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
   shows_solutions() { cmp -s "$work/solutions.txt" <(a11y text Solutions; echo); }
-  read -r _ _ w h < <(a11y extents Kelbast) || fail "scale $scale: no window: $(cat "$work/kelbast-$scale.log")"
-  [ "$w $h" = "$width $height" ] || fail "scale $scale: client area ${w}x$h, expected ${width}x$height"
+  a11y extents Kelbast >/dev/null || fail "$name: no window: $(cat "$work/kelbast-$name.log")"
+  # Shown, and fitted again once the frame is known: the view stops changing.
+  previous="" settled=""
+  for _ in $(seq 50); do
+    current=$(window_view)
+    if [ -n "$current" ] && [ "$current" = "$previous" ]; then settled=yes && break; fi
+    previous=$current
+    sleep 0.2
+  done
+  [ -n "$settled" ] || fail "$name: weston never shows the window still"
+  read -r left top right bottom ox oy _ _ <<<"$current"
+  read -r _ _ w h < <(a11y extents Kelbast)
+  if [ "$expected" = fills ]; then
+    [ "$left" = 0 ] || [ "$right" = "${output%x*}" ] || [ "$top" = 0 ] || [ "$bottom" = "${output#*x}" ] ||
+      fail "$name: client area ${w}x$h, the window from $left,$top to $right,$bottom is smaller than fits"
+  else
+    [ "${w}x$h" = "$expected" ] || fail "$name: client area ${w}x$h, expected $expected"
+  fi
+  if [ "$right" -gt "${output%x*}" ] || [ "$bottom" -gt "${output#*x}" ]; then
+    fail "$name: the window from $left,$top to $right,$bottom runs off the output"
+  fi
   a11y action SearchBtn Press
-  wait_for shows_solutions || { cat "$work/kelbast-$scale.log"; fail "scale $scale: Memo2 is not the listing"; }
+  wait_for shows_solutions || { cat "$work/kelbast-$name.log"; fail "$name: Memo2 is not the listing"; }
   cmp -s "$work/tested.txt" <(a11y text 'Explanation and tested arrangements'; echo) ||
-    fail "scale $scale: Memo1 is not the listing"
+    fail "$name: Memo1 is not the listing"
   sleep 0.5
-  read -r ox oy < <(client_origin) || fail "scale $scale: weston does not show the window"
   (cd "$work" && rm -f wayland-screenshot*.png && timeout 10 weston-screenshooter >/dev/null 2>&1) ||
-    fail "scale $scale: no screenshot"
-  mv "$work"/wayland-screenshot*.png "$out/wayland-$scale.png"
-  timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/wayland-$scale.png" --origin "$ox" "$oy" \
-    --scale "$scale" || fail "scale $scale: the window is not as it should be (screenshot: $out/wayland-$scale.png)"
+    fail "$name: no screenshot"
+  mv "$work"/wayland-screenshot*.png "$out/wayland-$name.png"
+  # At a scale of 3 Qt's style draws frame lines two device pixels wide, which the frame check does not
+  # take; there only the lines are checked.
+  frames=()
+  [ "$scale" -lt 3 ] || frames=(--wraps-only)
+  timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/wayland-$name.png" --origin "$ox" "$oy" \
+    --scale "$scale" "${frames[@]}" || fail "$name: the window is not as it should be (screenshot: $out/wayland-$name.png)"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   kill "$weston"
   wait "$weston" 2>/dev/null || true
-  echo "ok: Wayland at scale $scale, client ${w}x$h logical pixels at $ox,$oy"
+  echo "ok: Wayland at scale $scale on $output logical pixels: client ${w}x$h at $ox,$oy, window $left,$top to $right,$bottom"
 done

@@ -2,7 +2,7 @@
 """Checks a screenshot of the running window against what its accessibility tree says of it.
 
 Usage: window_check.py --pid PID --screenshot PNG [--origin X Y --scale N] [--wraps-only] [--design] [--dark]
-                       [--picture JPEG] [--window ID --screen W H]
+                       [--picture JPEG] [--window ID (--screen W H | --work-area X Y W H)]
   --origin, --scale: where the window's client area stands in the screenshot, in the compositor's logical
     pixels, and the screenshot's device pixels to one of those (Wayland, where extents are the window's own)
   every box: four frame lines, each one device pixel wide and whole, exactly on the box's extents, each
@@ -13,6 +13,8 @@ Usage: window_check.py --pid PID --screenshot PNG [--origin X Y --scale N] [--wr
   --dark: the window is drawn on a dark palette
   --picture: the picture is drawn 1:1 at its place, pixel for pixel as the JPEG decodes
   --screen: the whole window, frame included, is inside a screen of that size, at 275,144 where it fits
+  --work-area: the same inside that part of the screen, where the desktop's panels leave room, and every
+    control inside it too
 Prints one line per finding and exits 1 if any check fails.
 """
 import subprocess
@@ -141,8 +143,11 @@ def main(argv):
             options[argv[i]] = True
             i += 1
         elif argv[i] == "--screen":
-            options["--screen"] = (int(argv[i + 1]), int(argv[i + 2]))
+            options["--work-area"] = (0, 0, int(argv[i + 1]), int(argv[i + 2]))
             i += 3
+        elif argv[i] == "--work-area":
+            options["--work-area"] = tuple(int(value) for value in argv[i + 1:i + 5])
+            i += 5
         elif argv[i] == "--origin":
             options["--origin"] = (int(argv[i + 1]), int(argv[i + 2]))
             i += 3
@@ -195,15 +200,25 @@ def main(argv):
         worst = max(high for _, high in ImageChops.difference(shown, picture).getextrema())
         check(worst <= 2, f"picture drawn 1:1 (largest difference {worst})")
 
-    if "--screen" in options:
-        sw, sh = options["--screen"]
+    if "--work-area" in options:
+        ax, ay, aw, ah = options["--work-area"]
+
+        def inside(x, y, w, h):
+            return x >= ax and y >= ay and x + w <= ax + aw and y + h <= ay + ah
+
         window_id = options["--window"]
         fx, fy, fw, fh = window_frame(window_id)
-        inside = fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh
-        check(inside, f"window with frame at {fx},{fy} {fw}x{fh} inside the {sw}x{sh} screen")
+        check(inside(fx, fy, fw, fh), f"window with frame at {fx},{fy} {fw}x{fh} inside {aw}x{ah} at {ax},{ay}")
         # Where it fits there, the frame's corner stands at the designed position itself.
-        expected = (275 if 275 + fw <= sw else sw - fw, 144 if 144 + fh <= sh else sh - fh)
+        expected = tuple(start if extent >= length else min(max(designed, start), start + length - extent)
+                         for designed, start, length, extent in ((275, ax, aw, fw), (144, ay, ah, fh)))
         check((fx, fy) == expected, f"window's corner at {fx},{fy}, expected {expected[0]},{expected[1]}")
+        for name, node in sorted(found.items()):
+            if node.getRoleName() in ("frame", "application", "filler"):
+                continue
+            x, y, w, h = extents(node)
+            if w > 0 and h > 0:
+                check(inside(x, y, w, h), f"{name} at {x},{y} {w}x{h} inside the work area")
     return 1 if failures else 0
 
 

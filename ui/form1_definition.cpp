@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "search/arrangements.h"
 #include "ui/credit.h"
 
 namespace kelbast {
@@ -19,6 +20,8 @@ using forms::TextAlignment;
 const FontDefinition kArial18{.name = "Arial", .height = 18};
 
 forms::FormDefinition MakeDefinition() {
+  // What a search puts in the two boxes, which their fonts are chosen to fit as well as their first lines.
+  const ListingPair listings = SearchArrangements();
   forms::FormDefinition form{
       .name = "Form1",
       .caption = "Kelbast",
@@ -112,6 +115,7 @@ forms::FormDefinition MakeDefinition() {
                   "solution! ",
                   "",
               },
+          .laterLines = listings.tested,
           .accessibleName = "Explanation and tested arrangements",
           .accessibleDescription = "Explains how the search works; after a search, lists all 84 arrangements "
                                    "tested, each with its verdict",
@@ -128,6 +132,7 @@ forms::FormDefinition MakeDefinition() {
           .wordWrap = true,
           .tabOrder = 2,
           .lines = {"Solutions:"},
+          .laterLines = listings.solutions,
           .accessibleName = "Solutions",
           .accessibleDescription = "After a search, shows each solution as a board of three rows, X for a mark "
                                    "and 0 for an empty cell",

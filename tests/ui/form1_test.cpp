@@ -2,14 +2,25 @@
 // accessibility.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "screen/fonts.h"
 #include "tests/qt_print.h"
 #include "tests/screen/design_font.h"
 #include "ui/credit.h"
@@ -75,6 +86,111 @@ TEST(Scaling, ScaledScreensAreMeasuredInDevicePixels) {
   EXPECT_EQ(form.size(), QSize(853, 489));
   EXPECT_EQ(form.SearchBtn->geometry(), Rect(384, 19, 92, 20));
   EXPECT_NEAR(form.SearchBtn->font().pointSizeF() * form.logicalDpiY() / 72.0 * 1.25, 18.0, 1e-9);
+}
+
+// Every line of both boxes, as each box lays it out, and each one-line text, measured in its own font.
+std::vector<std::string> TextsThatDoNotFit(const TForm1& form) {
+  std::vector<std::string> found;
+  for (forms::TMemo* memo : {form.Memo1, form.Memo2}) {
+    const QTextDocument* text = memo->document();
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+      // Lines out of view are laid out only when asked for; asking lays them out at the box's width.
+      text->documentLayout()->blockBoundingRect(block);
+      if (block.layout()->lineCount() != 1)
+        found.push_back(memo->objectName().toStdString() + ": " + block.text().toStdString());
+    }
+    // The width the box's fonts are chosen by is the width the box lays its lines out in.
+    const QTextBlock first = text->begin();
+    if (first.layout()->lineCount() > 0 && first.layout()->lineAt(0).width() != memo->TextWidth())
+      found.push_back(memo->objectName().toStdString() + ": laid out in " +
+                      std::to_string(first.layout()->lineAt(0).width()) + " pixels, fitted to " +
+                      std::to_string(memo->TextWidth()));
+  }
+  QStyleOptionButton option;
+  option.initFrom(form.SearchBtn);
+  option.text = form.SearchBtn->text();
+  const QRect caption = form.SearchBtn->style()->subElementRect(QStyle::SE_PushButtonContents, &option, form.SearchBtn);
+  if (form.SearchBtn->fontMetrics().horizontalAdvance(form.SearchBtn->text()) > caption.width())
+    found.emplace_back("SearchBtn's caption");
+  if (form.StaticText1->fontMetrics().horizontalAdvance(form.StaticText1->text()) >
+      form.StaticText1->contentsRect().width())
+    found.emplace_back("the credit line");
+  return found;
+}
+
+// The desktop's text scales from 72 to 288 pixels per inch, in steps of 4 and at the odd ones desktops
+// offer, measured as the program measures them with the fonts installed here: before and after a search,
+// nothing wraps or is cut off, and fonts are never larger than the scaling rule makes them.
+TEST(Scaling, NoTextWrapsOrIsCutOffAtAnyResolution) {
+  std::set<int> resolutions{84, 90, 108, 132};
+  for (int ppi = 72; ppi <= 288; ppi += 4) resolutions.insert(ppi);
+  const forms::FormDefinition& definition = Form1Definition();
+  const QString family = screen::InstalledFamily(QString::fromStdString(definition.font.name));
+  const screen::BaseFont base{family.toStdString(), definition.font.height, definition.textHeight,
+                              family.toStdString() != definition.font.name};
+  screen::TextHeights heights;
+  std::string fitted;
+  for (const int ppi : resolutions) {
+    SCOPED_TRACE(std::to_string(ppi) + " ppi");
+    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, std::ref(heights));
+    TForm1 form(metrics);
+    form.show();
+    EXPECT_EQ(TextsThatDoNotFit(form), std::vector<std::string>{}) << "as the window opens";
+    form.SearchBtnClick(form.SearchBtn);
+    EXPECT_EQ(TextsThatDoNotFit(form), std::vector<std::string>{}) << "after a search";
+    const int rule = metrics.scaling.ScaleDown(18);
+    for (const QWidget* widget : {static_cast<QWidget*>(form.Memo1), static_cast<QWidget*>(form.Memo2),
+                                  static_cast<QWidget*>(form.SearchBtn)}) {
+      EXPECT_LE(FontPixels(widget), rule) << widget->objectName().toStdString();
+      if (FontPixels(widget) < rule) {
+        fitted += " " + widget->objectName().toStdString() + " at " + std::to_string(ppi) + " ppi (" +
+                  std::to_string(FontPixels(widget)) + " of " + std::to_string(rule) + " pixels)";
+      }
+    }
+  }
+  std::printf("made smaller to fit:%s\n", fitted.empty() ? " none" : fitted.c_str());
+}
+
+// What a window looks like on its screen: the place, size and font of every control.
+std::vector<std::string> Layout(const QWidget& window) {
+  std::vector<std::string> layout{std::to_string(window.width()) + "x" + std::to_string(window.height())};
+  for (const QWidget* widget : window.findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively)) {
+    if (dynamic_cast<const forms::TControl*>(widget) == nullptr) continue;
+    const QRect r = widget->geometry();
+    layout.push_back(widget->objectName().toStdString() + " " + std::to_string(r.x()) + "," + std::to_string(r.y()) +
+                     " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + " font " +
+                     std::to_string(QFontInfo(widget->font()).pixelSize()));
+  }
+  return layout;
+}
+
+// A window fitted to its monitor once its frame is known is scaled again where it stands: it must come
+// out as a window built at the new scale, fonts fitted to their boxes included, whichever way it goes.
+TEST(Scaling, AWindowScaledAgainIsTheWindowBuiltAtThatScale) {
+  struct Rescaled : TForm1 {
+    using TForm::Scale;
+    using TForm1::TForm1;
+  };
+  const forms::FormDefinition& definition = Form1Definition();
+  const QString family = screen::InstalledFamily(QString::fromStdString(definition.font.name));
+  const screen::BaseFont base{family.toStdString(), definition.font.height, definition.textHeight,
+                              family.toStdString() != definition.font.name};
+  screen::TextHeights heights;
+  const auto at = [&](int ppi) {
+    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, std::ref(heights));
+  };
+  // 84 ppi fits the solutions box's font below the rule's; 120 is the design; 200 enlarges.
+  const std::pair<int, int> changes[] = {{84, 120}, {120, 84}, {200, 84}, {84, 200}};
+  for (const auto& [from, to] : changes) {
+    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to) + " ppi");
+    Rescaled rescaled(at(from));
+    rescaled.show();
+    rescaled.Scale(at(to));
+    Rescaled built(at(to));
+    built.show();
+    EXPECT_EQ(Layout(rescaled), Layout(built));
+    EXPECT_EQ(rescaled.Image1->grab().toImage(), built.Image1->grab().toImage()) << "the picture drawn again";
+  }
 }
 
 class WindowTest : public ::testing::Test {

@@ -1,0 +1,62 @@
+// The fitting rules, kept free of windows and fonts so that they can be checked for any screen and text.
+#include "screen/fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "screen/placement.h"
+
+namespace screen {
+namespace {
+
+// a < b as fractions with positive denominators.
+bool Smaller(const Scaling& a, const Scaling& b) {
+  return static_cast<long long>(a.numerator) * b.denominator < static_cast<long long>(b.numerator) * a.denominator;
+}
+
+// The factor at which `design` design pixels come to at most `room` widget pixels: as many device pixels
+// as the room holds over the design's length. Scaled, the design then comes to exactly that many.
+Scaling Within(int room, int design, qreal pixelRatio) {
+  const int devicePixels = static_cast<int>(std::floor(std::max(room, 0) * pixelRatio + 1e-9));
+  return {devicePixels, design};
+}
+
+}  // namespace
+
+int FittingFontPixels(int largest, const std::function<bool(int pixels)>& fits) {
+  for (int pixels = largest; pixels > 0 && pixels * 2 >= largest; --pixels) {
+    if (fits(pixels)) return pixels;
+  }
+  return largest;
+}
+
+QRect WorkAreaAt(QPoint designed, const std::vector<Monitor>& monitors) {
+  if (monitors.empty()) return {};
+  const auto holder = std::find_if(monitors.begin(), monitors.end(),
+                                   [&](const Monitor& monitor) { return monitor.geometry.contains(designed); });
+  const Monitor& monitor = holder != monitors.end() ? *holder : monitors.front();
+  return monitor.workArea.isValid() ? monitor.workArea : monitor.geometry;
+}
+
+WindowFit FitWindow(const ScreenMetrics& metrics, QSize client, QPoint designed, const QMargins& frame,
+                    const std::vector<Monitor>& monitors) {
+  const QRect area = WorkAreaAt(designed, monitors);
+  if (!area.isValid() || client.width() <= 0 || client.height() <= 0) return {metrics, designed, true};
+
+  Scaling scaling = metrics.scaling;
+  const int roomX = area.width() - frame.left() - frame.right();
+  const int roomY = area.height() - frame.top() - frame.bottom();
+  for (const Scaling& limit :
+       {Within(roomX, client.width(), metrics.pixelRatio), Within(roomY, client.height(), metrics.pixelRatio)}) {
+    if (Smaller(limit, scaling)) scaling = limit;
+  }
+  if (Smaller(scaling, kSmallestFit)) scaling = Smaller(metrics.scaling, kSmallestFit) ? metrics.scaling : kSmallestFit;
+
+  const ScreenMetrics fitted{scaling, metrics.pixelRatio};
+  const QSize outer(fitted.Size(client.width()) + frame.left() + frame.right(),
+                    fitted.Size(client.height()) + frame.top() + frame.bottom());
+  const bool fits = outer.width() <= area.width() && outer.height() <= area.height();
+  return {fitted, PlaceOnScreen(designed, outer, area), fits};
+}
+
+}  // namespace screen

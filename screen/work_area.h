@@ -1,0 +1,38 @@
+// The part of each monitor that windows may cover: the monitor less the strips that desktop panels reserve.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+namespace screen {
+
+// What one window, such as a panel, reserves along the edges of the whole X screen (_NET_WM_STRUT_PARTIAL):
+// how deep from each edge, and the stretch of that edge it spans, first to last pixel.
+struct Strut {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  int leftFirstY = 0;
+  int leftLastY = 0;
+  int rightFirstY = 0;
+  int rightLastY = 0;
+  int topFirstX = 0;
+  int topLastX = 0;
+  int bottomFirstX = 0;
+  int bottomLastX = 0;
+};
+
+// A strut given the old way (_NET_WM_STRUT: depths alone) spans its whole edge of a screen of `screen`.
+Strut WholeEdgeStrut(int left, int right, int top, int bottom, QSize screen);
+
+// `area` (a monitor, or the part of it the desktop already counts as free) less every strip a strut
+// reserves across it, each taken off the side it is reserved from. The depths count from the edges of the
+// whole screen, of `screen`'s size, so that a panel along a monitor's inner edge is as deep as that edge
+// is far from the screen's. Strips that miss the area leave it alone; a strut that would leave nothing of
+// it is not a panel's and is passed over.
+QRect WorkAreaOf(const QRect& area, const std::vector<Strut>& struts, QSize screen);
+
+}  // namespace screen
