@@ -216,7 +216,10 @@ def main(argv):
         for name, node in sorted(found.items()):
             if node.getRoleName() in ("frame", "application", "filler"):
                 continue
-            x, y, w, h = extents(node)
+            try:
+                x, y, w, h = extents(node)
+            except NotImplementedError:  # nothing on the screen, such as the search's notification
+                continue
             if w > 0 and h > 0:
                 check(inside(x, y, w, h), f"{name} at {x},{y} {w}x{h} inside the work area")
     return 1 if failures else 0
