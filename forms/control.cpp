@@ -24,6 +24,8 @@ void TControl::Load(const ControlDefinition& definition, const FontDefinition& f
   widget->setFocusPolicy(FocusPolicy(definition));
   widget->setAccessibleName(QString::fromStdString(definition.accessibleName));
   widget->setAccessibleDescription(QString::fromStdString(definition.accessibleDescription));
+  // In its own font before its text goes in, which would otherwise be measured in its parent's.
+  if (definition.font) ApplyFont(widget, *definition.font, metrics);
   Configure(definition, metrics);
   Scale(definition, font, metrics);
 }

@@ -1,6 +1,8 @@
 // The text box's set-up, its lines, its updates and its caret.
 #include "forms/memo.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -43,21 +45,36 @@ Qt::FocusPolicy TMemo::FocusPolicy(const ControlDefinition&) const { return Qt::
 qreal TMemo::TextWidth() const { return maximumViewportSize().width() - 2 * document()->documentMargin(); }
 
 bool TMemo::TextFits(const ControlDefinition& definition, const QFont& font) const {
-  // Each line laid out as the box lays out its own: its text option, its width, its viewport's resolution.
   const qreal width = TextWidth();
-  const QTextOption option = document()->defaultTextOption();
+  const QFontMetricsF metrics(font, viewport());
+  QHash<QChar, qreal> advances;  // each character's own width, measured once
   for (const auto* lines : {&definition.lines, &definition.laterLines}) {
     for (const std::string& line : *lines) {
-      QTextLayout layout(QString::fromStdString(line), font, viewport());
-      layout.setTextOption(option);
+      const QString text = QString::fromStdString(line);
+      // A line whose characters' own widths leave a tenth of the box free fits whatever kerning does to
+      // it, which moves a line by hundredths; only the others are laid out, which costs far more.
+      qreal natural = 0;
+      for (const QChar c : text) {
+        if (c.isSurrogate()) {
+          natural = width;
+          break;
+        }
+        auto advance = advances.constFind(c);
+        if (advance == advances.constEnd()) advance = advances.insert(c, metrics.horizontalAdvance(c));
+        natural += *advance;
+      }
+      if (natural <= 0.9 * width) continue;
+      // Laid out as the box lays out its own: its text option, its width, its viewport's resolution.
+      QTextLayout layout(text, font, viewport());
+      layout.setTextOption(document()->defaultTextOption());
       layout.beginLayout();
-      int count = 0;
-      for (QTextLine row = layout.createLine(); row.isValid() && count < 2; row = layout.createLine()) {
+      int rows = 0;
+      for (QTextLine row = layout.createLine(); row.isValid() && rows < 2; row = layout.createLine()) {
         row.setLineWidth(width);
-        ++count;
+        ++rows;
       }
       layout.endLayout();
-      if (count > 1) return false;
+      if (rows > 1) return false;
     }
   }
   return true;
