@@ -119,10 +119,18 @@ void TForm::Announce(const QString& text) {
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings) {
   Build(definition, bindings, MeasureScreen(definition, screen()));
   fitsScreen_ = true;
-  // The first frame shown should already fit: the window manager is asked for the frame before the
-  // window is mapped. Where it cannot tell, the window is fitted for a frame as large as desktops
-  // commonly draw, and fitted again once, when the real frame is known.
-  FitToScreen(screen::RequestFrameExtents(kFrameAnswerWait).value_or(kCommonFrame));
+  // The first frame shown should already fit. Where the window fits its monitor at its own scale even
+  // with twice the frame desktops commonly draw, it opens so, and the real frame corrects only where it
+  // opens; only a window that may not fit asks the window manager for its frame before it is mapped,
+  // a round trip of some milliseconds. Where the window manager cannot tell, the common frame is assumed,
+  // and the window fitted again once, when its real frame is known.
+  const std::vector<screen::Monitor> monitors = screen::MeasureMonitors();
+  const QSize client(definition.clientWidth, definition.clientHeight);
+  const screen::WindowFit roomy =
+      screen::FitWindow(screenMetrics_, client, designedPosition_, kCommonFrame * 2, monitors);
+  const bool fitsAnyway = roomy.fits && roomy.metrics.scaling == screenMetrics_.scaling;
+  FitToScreen(fitsAnyway ? kCommonFrame : screen::RequestFrameExtents(kFrameAnswerWait).value_or(kCommonFrame),
+              monitors);
 }
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
@@ -177,11 +185,10 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
   AlignControls(this);
 }
 
-void TForm::FitToScreen(const QMargins& frame) {
+void TForm::FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors) {
   fittedFrame_ = frame;
-  const screen::WindowFit fit =
-      screen::FitWindow(screenMetrics_, QSize(definition_.clientWidth, definition_.clientHeight), designedPosition_,
-                        frame, screen::MeasureMonitors());
+  const screen::WindowFit fit = screen::FitWindow(
+      screenMetrics_, QSize(definition_.clientWidth, definition_.clientHeight), designedPosition_, frame, monitors);
   if (!(fit.metrics.scaling == metrics_.scaling)) Scale(fit.metrics);
   move(fit.position);
 }
@@ -195,7 +202,7 @@ void TForm::KeepOnScreen() {
   const QMargins real(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                       frame.bottom() - client.bottom());
   if (fitsScreen_ && real != fittedFrame_) {
-    FitToScreen(real);
+    FitToScreen(real, screen::MeasureMonitors());
     return;
   }
   const QPoint place = screen::PlaceOnScreen(designedPosition_, frame.size(),

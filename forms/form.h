@@ -14,6 +14,7 @@
 #include "forms/control.h"
 #include "forms/definition.h"
 #include "screen/scaling.h"
+#include "screen/work_area.h"
 
 class QScreen;
 
@@ -113,7 +114,7 @@ class TForm : public QWidget {
   void LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
                    std::map<std::string, TControl*, std::less<>>& loaded);
   // Scales the window to fit its monitor with `frame` around it, and moves the frame's corner into place.
-  void FitToScreen(const QMargins& frame);
+  void FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors);
   // Once the window manager's frame is known: the window fitted again where the frame is not the one it was
   // fitted for, else moved as little as keeps it all on the screen.
   void KeepOnScreen();

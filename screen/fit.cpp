@@ -30,14 +30,6 @@ int FittingFontPixels(int largest, const std::function<bool(int pixels)>& fits) 
   return largest;
 }
 
-QRect WorkAreaAt(QPoint designed, const std::vector<Monitor>& monitors) {
-  if (monitors.empty()) return {};
-  const auto holder = std::find_if(monitors.begin(), monitors.end(),
-                                   [&](const Monitor& monitor) { return monitor.geometry.contains(designed); });
-  const Monitor& monitor = holder != monitors.end() ? *holder : monitors.front();
-  return monitor.workArea.isValid() ? monitor.workArea : monitor.geometry;
-}
-
 WindowFit FitWindow(const ScreenMetrics& metrics, QSize client, QPoint designed, const QMargins& frame,
                     const std::vector<Monitor>& monitors) {
   const QRect area = WorkAreaAt(designed, monitors);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/scaling.h"
+#include "screen/work_area.h"
 
 namespace screen {
 
@@ -18,13 +19,6 @@ namespace screen {
 // size the wider one. Below half of `largest` the text would be too small to read, so where nothing fits
 // down to that, the text keeps `largest`: the control is too narrow for its text at any size.
 int FittingFontPixels(int largest, const std::function<bool(int pixels)>& fits);
-
-// One monitor: all of it, and the part windows may cover, without the desktop's panels (its work area).
-// Both in widget pixels, as the desktop places windows.
-struct Monitor {
-  QRect geometry;
-  QRect workArea;  // invalid where no work area is known: then the whole monitor is
-};
 
 // The smallest the window is scaled to to fit a monitor, in device pixels per design pixel: half its
 // design size, where its text is still eight and nine pixels high.
@@ -35,10 +29,6 @@ struct WindowFit {
   QPoint position;        // of the frame's outer corner
   bool fits = true;       // the whole window, frame included, lies inside the monitor's work area
 };
-
-// The work area of the monitor that holds `designed`, else of the first monitor; its whole area where no
-// work area is known, and none where there is no monitor.
-QRect WorkAreaAt(QPoint designed, const std::vector<Monitor>& monitors);
 
 // Where a window of `client` design pixels opens and how far it is scaled. The monitor is the one that
 // holds the designed position, else the first one (WorkAreaAt). Where the window at the screen's scale, with `frame`

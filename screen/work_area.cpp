@@ -32,4 +32,12 @@ QRect WorkAreaOf(const QRect& area, const std::vector<Strut>& struts, QSize scre
   return free;
 }
 
+QRect WorkAreaAt(QPoint designed, const std::vector<Monitor>& monitors) {
+  if (monitors.empty()) return {};
+  const auto holder = std::find_if(monitors.begin(), monitors.end(),
+                                   [&](const Monitor& monitor) { return monitor.geometry.contains(designed); });
+  const Monitor& monitor = holder != monitors.end() ? *holder : monitors.front();
+  return monitor.workArea.isValid() ? monitor.workArea : monitor.geometry;
+}
+
 }  // namespace screen

@@ -1,12 +1,20 @@
 // The part of each monitor that windows may cover: the monitor less the strips that desktop panels reserve.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <vector>
 
 namespace screen {
+
+// One monitor: all of it, and the part windows may cover, without the desktop's panels (its work area).
+// Both in widget pixels, as the desktop places windows.
+struct Monitor {
+  QRect geometry;
+  QRect workArea;  // invalid where no work area is known: then the whole monitor is
+};
 
 // What one window, such as a panel, reserves along the edges of the whole X screen (_NET_WM_STRUT_PARTIAL):
 // how deep from each edge, and the stretch of that edge it spans, first to last pixel.
@@ -34,5 +42,9 @@ Strut WholeEdgeStrut(int left, int right, int top, int bottom, QSize screen);
 // is far from the screen's. Strips that miss the area leave it alone; a strut that would leave nothing of
 // it is not a panel's and is passed over.
 QRect WorkAreaOf(const QRect& area, const std::vector<Strut>& struts, QSize screen);
+
+// The work area of the monitor that holds `designed`, else of the first monitor; its whole area where no
+// work area is known, and none where there is no monitor.
+QRect WorkAreaAt(QPoint designed, const std::vector<Monitor>& monitors);
 
 }  // namespace screen

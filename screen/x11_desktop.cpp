@@ -60,6 +60,17 @@ std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_get_property
 
 int Int(std::uint32_t value) { return static_cast<int>(std::min<std::uint32_t>(value, 1u << 20)); }
 
+// The screen the display's name chooses (":0.1" is the second), as Qt's own connection opened it.
+const xcb_screen_t* DefaultScreen(xcb_connection_t* connection) {
+  int number = 0;
+  char* host = nullptr;
+  int display = 0;
+  if (xcb_parse_display(nullptr, &host, &display, &number) != 0) std::free(host);
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < number && screens.rem > 1; ++i) xcb_screen_next(&screens);
+  return screens.data;
+}
+
 }  // namespace
 
 std::vector<Strut> DesktopStruts() {
@@ -67,7 +78,7 @@ std::vector<Strut> DesktopStruts() {
   if (connection == nullptr) return {};
   const auto [clientList, partial, whole] =
       Atoms<3>(connection, {"_NET_CLIENT_LIST", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"});
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_screen_t* screen = DefaultScreen(connection);
   const std::vector<std::uint32_t> clients =
       Values(connection, AskProperty(connection, screen->root, clientList, XCB_ATOM_WINDOW, 4096), XCB_ATOM_WINDOW);
   // Every client's two properties asked before any answer is read: one round trip for all of them.
@@ -98,7 +109,7 @@ std::optional<QMargins> RequestFrameExtents(std::chrono::milliseconds wait) {
   const auto [supported, request, extents, type, normal] =
       Atoms<5>(connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_WM_WINDOW_TYPE",
                             "_NET_WM_WINDOW_TYPE_NORMAL"});
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_screen_t* screen = DefaultScreen(connection);
   const std::vector<std::uint32_t> offered =
       Values(connection, AskProperty(connection, screen->root, supported, XCB_ATOM_ATOM, 4096), XCB_ATOM_ATOM);
   if (offered.empty()) return QMargins();
