@@ -75,6 +75,9 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   startup::AvoidSilentBuses();
   const startup::DisplayGuard display(info.name);
   qt_ = std::make_unique<QApplication>(argumentCount, arguments);
+  // A platform can start with no screen at all (a frame buffer that is not there): nowhere to show the
+  // window. Qt's messages on the way are still held, and go with the program.
+  if (QGuiApplication::primaryScreen() == nullptr) startup::CannotShowTheWindow(info.name, "the display has no screen");
 }
 
 TApplication::~TApplication() { forms_.clear(); }

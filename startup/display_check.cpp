@@ -23,13 +23,6 @@ bool IsSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-[[noreturn]] void ExitWithCause(const char* program, const std::string& cause) {
-  const std::string line = std::string(program) + ": cannot show the window: " + cause + "\n";
-  // Straight to the descriptor and out, past Qt's half-built state and every exit handler.
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-  ::_exit(1);
-}
-
 struct HeldMessage {
   QtMsgType type;
   std::string category;
@@ -53,8 +46,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
       if (!IsSet(name)) continue;
       named += std::string(named.empty() ? "" : ", ") + name + "=\"" + std::getenv(name) + "\"";
     }
-    ExitWithCause(guard.program,
-                  named.empty() ? "no display could be opened" : "no display could be opened with " + named);
+    // ExitWithoutDisplay has made sure that something named a display.
+    CannotShowTheWindow(guard.program, "no display could be opened with " + named);
   }
   const std::scoped_lock hold(guard.lock);
   guard.held.push_back({type, context.category != nullptr ? context.category : "default", text});
@@ -62,11 +55,18 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
+void CannotShowTheWindow(const char* program, const std::string& cause) {
+  const std::string line = std::string(program) + ": cannot show the window: " + cause + "\n";
+  // Straight to the descriptor and out, past Qt's half-built state and every exit handler.
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  ::_exit(1);
+}
+
 void ExitWithoutDisplay(const char* program) {
   for (const char* name : kDisplayVariables) {
     if (IsSet(name)) return;
   }
-  ExitWithCause(program, "neither DISPLAY nor WAYLAND_DISPLAY is set");
+  CannotShowTheWindow(program, "neither DISPLAY nor WAYLAND_DISPLAY is set");
 }
 
 DisplayGuard::DisplayGuard(const char* program) {

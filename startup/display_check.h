@@ -1,12 +1,17 @@
 // Start-up without a usable display: one plain line naming the cause and exit status 1, not Qt's abort.
 #pragma once
 
+#include <string>
+
 namespace startup {
 
 // Before Qt's application object is made: with neither QT_QPA_PLATFORM, DISPLAY nor WAYLAND_DISPLAY set
 // there is no display to try, so this prints "<program>: cannot show the window: neither DISPLAY nor
 // WAYLAND_DISPLAY is set" and exits with status 1 before Qt prints anything.
 void ExitWithoutDisplay(const char* program);
+
+// Prints "<program>: cannot show the window: <cause>" and exits with status 1, past every exit handler.
+[[noreturn]] void CannotShowTheWindow(const char* program, const std::string& cause);
 
 // Held around the construction of Qt's application object. Qt's messages are held back meanwhile. Its
 // fatal error there, that no platform could start, becomes one line, "<program>: cannot show the window:

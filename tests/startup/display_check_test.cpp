@@ -42,6 +42,8 @@ TEST_F(NoDisplay, OneLineNamingTheCauseAndStatusOne) {
       {{"WAYLAND_DISPLAY=nosuch", "XDG_RUNTIME_DIR=" + runtimeDir},
        "no display could be opened with WAYLAND_DISPLAY=\"nosuch\""},
       {{"QT_QPA_PLATFORM=nosuch"}, "no display could be opened with QT_QPA_PLATFORM=\"nosuch\""},
+      // A platform that starts with no screen at all.
+      {{"QT_QPA_PLATFORM=linuxfb:fb=/dev/kelbast-no-frame-buffer"}, "the display has no screen"},
       {{"QT_QPA_PLATFORM=nosuch;xcb", dead},
        "no display could be opened with QT_QPA_PLATFORM=\"nosuch;xcb\", DISPLAY=\":59173\""},
   };
