@@ -84,8 +84,7 @@ TApplication::~TApplication() { forms_.clear(); }
 
 void TApplication::Initialize() {
   InstallFontSubstitutes();
-  QAccessible::installFactory(&TControl::AccessibleFactory);
-  QAccessible::installFactory(&TForm::AccessibleFactory);
+  QAccessible::installFactory(&AccessibleFactory);
   QIcon embedded;
   // The folder holds the icon's sizes and nothing else.
   QDirIterator icons(QString::fromLatin1(info_.iconDirectory), QDir::Files);

@@ -54,13 +54,6 @@ void TControl::Configure(const ControlDefinition&, const screen::ScreenMetrics&)
 
 Qt::FocusPolicy TControl::FocusPolicy(const ControlDefinition&) const { return Qt::NoFocus; }
 
-QAccessibleInterface* TControl::AccessibleFactory(const QString&, QObject* object) {
-  // Qt asks once for each class in the object's ancestry until an answer comes; a control that
-  // leaves it to Qt answers none every time.
-  auto* control = dynamic_cast<TControl*>(object);
-  return control == nullptr ? nullptr : control->CreateAccessible();
-}
-
 void AlignControls(QWidget* container) {
   QRect free = container->contentsRect();
   std::vector<QWidget*> clients;

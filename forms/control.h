@@ -38,9 +38,6 @@ class TControl {
   // What a screen reader is told this control is; none: what Qt says of its widget class.
   virtual QAccessibleInterface* CreateAccessible() { return nullptr; }
 
-  // Qt's accessibility factory: asks the control behind `object`, whatever its class is called.
-  static QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
-
   Align align = Align::None;
   std::optional<int> tabOrder;
 

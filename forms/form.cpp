@@ -105,10 +105,13 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
   connect(&shown_, &QTimer::timeout, this, &TForm::KeepOnScreen);
 }
 
-QAccessibleInterface* TForm::AccessibleFactory(const QString&, QObject* object) {
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+  // Qt asks once for each class in the object's ancestry until an answer comes; a control that leaves it
+  // to Qt answers none every time.
+  if (auto* form = qobject_cast<TForm*>(object)) return new AccessibleForm(form);
   if (auto* announcement = qobject_cast<accessibility::Announcement*>(object)) return announcement->CreateAccessible();
-  auto* form = qobject_cast<TForm*>(object);
-  return form == nullptr ? nullptr : new AccessibleForm(form);
+  auto* control = dynamic_cast<TControl*>(object);
+  return control == nullptr ? nullptr : control->CreateAccessible();
 }
 
 void TForm::Announce(const QString& text) {

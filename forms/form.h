@@ -68,15 +68,15 @@ class Bind {
 // How the definition's design pixels map to this screen, with the user's own scale factor.
 screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen);
 
+// The form layer's accessibility factory for Qt: what screen readers are told of a form (a window), its
+// announcement, and each control (what its kind says, else Qt's own), whatever their classes are called.
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
+
 class TForm : public QWidget {
   Q_OBJECT
 
  public:
   explicit TForm(QWidget* parent = nullptr);
-
-  // Qt's accessibility factory for forms and their announcements: a form is a window to screen readers,
-  // whatever its class is called.
-  static QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
 
   // What the last Load found wrong with the definition or the bindings, one sentence each, naming the
   // control. Loading carries on past each: a control whose parent is missing is left out, an unbound
