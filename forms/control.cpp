@@ -13,6 +13,25 @@
 #include "screen/fonts.h"
 
 namespace forms {
+namespace {
+
+// A definition's font at a size in widget pixels, which may be fractional where widget pixels are scaled.
+QFont ScreenFont(const FontDefinition& definition, qreal pixels, const QWidget* widget) {
+  const QString named = QString::fromStdString(definition.name);
+  const QString installed = screen::InstalledFamily(named);
+  QFont font(installed.isEmpty() ? named : installed);
+  if (pixels == qRound(pixels)) {
+    font.setPixelSize(qRound(pixels));
+  } else {
+    // Fractional widget pixels still come out whole on the device: ask by points at the widget resolution.
+    font.setPointSizeF(pixels * 72.0 / widget->logicalDpiY());
+  }
+  font.setBold(definition.bold);
+  font.setUnderline(definition.underline);
+  return font;
+}
+
+}  // namespace
 
 void TControl::Load(const ControlDefinition& definition, const FontDefinition& font,
                     const screen::ScreenMetrics& metrics) {
@@ -42,8 +61,8 @@ void TControl::Scale(const ControlDefinition& definition, const FontDefinition& 
   }
   const int largest = metrics.scaling.ScaleDown(font.height);
   const int fitted = screen::FittingFontPixels(
-      largest, [&](int pixels) { return TextFits(definition, ScreenFont(font, pixels, metrics.pixelRatio, widget)); });
-  if (fitted != largest) widget->setFont(ScreenFont(font, fitted, metrics.pixelRatio, widget));
+      largest, [&](int pixels) { return TextFits(definition, ScreenFont(font, pixels / metrics.pixelRatio, widget)); });
+  if (fitted != largest) widget->setFont(ScreenFont(font, fitted / metrics.pixelRatio, widget));
 }
 
 bool TControl::TextFits(const ControlDefinition&, const QFont&) const { return true; }
@@ -78,24 +97,8 @@ bool IsActivationKey(const QKeyEvent* event, bool spaceToo) {
   return activation && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-QFont ScreenFont(const FontDefinition& definition, int devicePixels, qreal pixelRatio, const QWidget* widget) {
-  const QString named = QString::fromStdString(definition.name);
-  const QString installed = screen::InstalledFamily(named);
-  QFont font(installed.isEmpty() ? named : installed);
-  const qreal pixels = devicePixels / pixelRatio;
-  if (pixels == qRound(pixels)) {
-    font.setPixelSize(qRound(pixels));
-  } else {
-    // Fractional widget pixels still come out whole on the device: ask by points at the widget resolution.
-    font.setPointSizeF(pixels * 72.0 / widget->logicalDpiY());
-  }
-  font.setBold(definition.bold);
-  font.setUnderline(definition.underline);
-  return font;
-}
-
 void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics) {
-  widget->setFont(ScreenFont(definition, metrics.scaling.ScaleDown(definition.height), metrics.pixelRatio, widget));
+  widget->setFont(ScreenFont(definition, metrics.FontPixels(definition.height), widget));
   QPalette palette = widget->palette();
   const QColor color = ColorOf(definition.color, palette);
   palette.setColor(QPalette::WindowText, color);

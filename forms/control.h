@@ -59,7 +59,5 @@ bool IsActivationKey(const QKeyEvent* event, bool spaceToo);
 
 // Sets a widget's font and its text colour from a definition, scaled to the screen.
 void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics);
-// A definition's font at a size in device pixels, for a widget on a screen of that pixel ratio.
-QFont ScreenFont(const FontDefinition& definition, int devicePixels, qreal pixelRatio, const QWidget* widget);
 
 }  // namespace forms

@@ -9,11 +9,6 @@
 namespace screen {
 namespace {
 
-// a < b as fractions with positive denominators.
-bool Smaller(const Scaling& a, const Scaling& b) {
-  return static_cast<long long>(a.numerator) * b.denominator < static_cast<long long>(b.numerator) * a.denominator;
-}
-
 // The factor at which `design` design pixels come to at most `room` widget pixels: as many device pixels
 // as the room holds over the design's length. Scaled, the design then comes to exactly that many.
 Scaling Within(int room, int design, qreal pixelRatio) {

@@ -24,6 +24,11 @@ struct Scaling {
   bool operator==(const Scaling&) const = default;
 };
 
+// Whether `a` scales sizes down more than `b`, as fractions (with positive denominators).
+inline bool Smaller(const Scaling& a, const Scaling& b) {
+  return static_cast<long long>(a.numerator) * b.denominator < static_cast<long long>(b.numerator) * a.denominator;
+}
+
 // Text height (ascent plus descent) of a font family at a pixel size; 0 where it cannot be measured.
 using TextHeightFn = std::function<int(const std::string& family, int pixelSize)>;
 

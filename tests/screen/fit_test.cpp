@@ -113,10 +113,6 @@ TEST(FitWindow, ScalesDownOnlyWhereTheWindowWouldNotFitAndPlacesItInside) {
   }
 }
 
-bool Smaller(const Scaling& a, const Scaling& b) {
-  return static_cast<long long>(a.numerator) * b.denominator < static_cast<long long>(b.numerator) * a.denominator;
-}
-
 // Every work area from far too small to large enough, at the pixel ratios of X11 and Wayland: where the
 // window fits, it lies inside; it is never larger than the screen's own scale makes it; and where it was
 // made smaller, one widget pixel more on the side that limits it would not fit.
