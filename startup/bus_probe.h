@@ -68,9 +68,8 @@ BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, c
 struct AccessibilitySources {
   std::optional<std::string> environment;                  // AT_SPI_BUS_ADDRESS
   std::function<std::optional<std::string>()> rootWindow;  // read only when needed; empty where not X11
-  // The session bus probed with kAccessibilityBusAddress asked, read only when needed and only after the
-  // root window's bus has been probed, so that the caller can make that probe meanwhile; empty where
-  // there is no session bus. The session bus's own guard can use the same probe.
+  // The session bus probed with kAccessibilityBusAddress asked, read only where the answer depends on it;
+  // empty where there is no session bus.
   std::function<BusProbe()> sessionBus;
 };
 
@@ -84,9 +83,5 @@ struct AccessibilityBus {
 
 // The accessibility bus's own probe is held to `timeout`; the session bus's is the caller's.
 AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::chrono::milliseconds timeout);
-
-// The X root window's AT_SPI_BUS property on `display` (DISPLAY's syntax; the default display when null),
-// which the desktop's launcher sets; nothing when it is not set or the display cannot be opened.
-std::optional<std::string> RootWindowAccessibilityBus(const char* display);
 
 }  // namespace startup

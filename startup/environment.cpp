@@ -16,11 +16,13 @@ void KeepUserEnvironment() { kept = QProcessEnvironment::systemEnvironment(); }
 
 QProcessEnvironment UserEnvironment() { return kept ? *kept : QProcessEnvironment::systemEnvironment(); }
 
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
 std::optional<std::string> UserVariable(const char* name) {
-  if (!kept) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
-  }
+  if (!kept) return Variable(name);
   const QString key = QString::fromLatin1(name);
   if (!kept->contains(key)) return std::nullopt;
   return kept->value(key).toStdString();

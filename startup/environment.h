@@ -21,6 +21,9 @@ void KeepUserEnvironment();
 // The environment as it was kept; the process's own where nothing was kept.
 QProcessEnvironment UserEnvironment();
 
+// One variable of this process's own environment; nothing where it is unset.
+std::optional<std::string> Variable(const char* name);
+
 // One variable of the kept environment; nothing where it is unset.
 std::optional<std::string> UserVariable(const char* name);
 

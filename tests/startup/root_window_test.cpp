@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "startup/bus_probe.h"
+#include "startup/root_window.h"
 
 namespace startup {
 namespace {
