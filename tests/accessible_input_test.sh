@@ -29,7 +29,6 @@ pids+=($!)
 pid=$!
 pids+=("$pid")
 window=$(find_window) || fail "no window: $(cat "$work/kelbast.log")"
-a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
 a11y count Solutions >/dev/null || fail "the boxes cannot be read: $(cat "$work/kelbast.log")"
 
 for box in "Explanation and tested arrangements" Solutions; do
@@ -52,10 +51,6 @@ for box in "Explanation and tested arrangements" Solutions; do
 done
 
 a11y action SearchBtn Press || fail "the button no longer answers"
-shows_listings() {
-  cmp -s "$work/solutions.txt" <(a11y text Solutions; echo) &&
-    cmp -s "$work/tested.txt" <(a11y text 'Explanation and tested arrangements'; echo)
-}
 wait_for shows_listings || fail "a search after the edits did not fill both boxes exactly"
 close_and_expect_success "$window" "$pid" "after the edits" "$work/kelbast.log"
 echo "ok: every accessible edit held to the limit of $limit characters"

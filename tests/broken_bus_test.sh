@@ -77,7 +77,6 @@ for case in "${cases[@]}"; do
   "$kelbast" >"$work/$case.log" 2>&1 &
   pid=$!
   pids+=("$pid")
-  shown_or_ended() { has_ended "$pid" || xdotool search --onlyvisible --name '^Kelbast$' >/dev/null; }
   wait_for shown_or_ended || fail "$case: no window within ten seconds"
   if has_ended "$pid"; then
     status=0

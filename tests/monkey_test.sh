@@ -23,7 +23,6 @@ PATH="$work/opener:$PATH" "$kelbast" >"$work/kelbast.log" 2>&1 &
 pid=$!
 pids+=("$pid")
 window=$(find_window) || fail "no window: $(cat "$work/kelbast.log")"
-a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
 read -r x y w h < <(a11y extents Kelbast)
 
 # The script of keys and clicks, the same for every run of one seed; clicks stay inside the client
@@ -49,10 +48,6 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended: $(tail -n 30 "$work/kelba
 # Whatever menu is open closes; the program still answers, and a search shows exactly the listings.
 xdotool key Escape key Escape
 a11y action SearchBtn Press || fail "the button no longer answers"
-shows_listings() {
-  cmp -s "$work/solutions.txt" <(a11y text Solutions; echo) &&
-    cmp -s "$work/tested.txt" <(a11y text 'Explanation and tested arrangements'; echo)
-}
 wait_for shows_listings || fail "a search after the monkey did not fill both boxes exactly"
 if [ -s "$work/opened" ]; then
   grep -qvxF "1 $KELBAST_HOME_URL" "$work/opened" && fail "the opener got: $(sort -u "$work/opened")"

@@ -32,8 +32,6 @@ run() {
   FONTCONFIG_FILE="$work/$name/fonts.conf" "$kelbast" >"$work/$name-$dpi.log" 2>&1 &
   pid=$!
   pids+=("$pid")
-  # A crash at start is told at once, not after the wait for a window.
-  shown_or_ended() { has_ended "$pid" || xdotool search --onlyvisible --name '^Kelbast$' >/dev/null; }
   wait_for shown_or_ended || fail "$name at $dpi: no window within ten seconds"
   if has_ended "$pid"; then
     status=0

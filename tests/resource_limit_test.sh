@@ -17,14 +17,6 @@ source "$here/../script/lib/xsession.sh"
 start_x_session
 start_session_bus
 
-# Waits up to fifteen seconds for the window or the program's end.
-shown_or_ended() {
-  local deadline=$((SECONDS + 15))
-  until has_ended "$1" || xdotool search --onlyvisible --name '^Kelbast$' >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 
 # In MiB. On Debian 12's Qt 6.4, 100 leaves no room for the D-Bus thread, 120 to 160 none for the
 # threads that paint large areas.
@@ -32,7 +24,7 @@ for limit in 100 120 140 160; do
   (ulimit -v $((limit * 1024)) && exec "$kelbast") >"$work/$limit.out" 2>"$work/$limit.err" &
   pid=$!
   pids+=("$pid")
-  shown_or_ended "$pid" || fail "$limit MiB: neither a window nor an end within fifteen seconds: $(head -c 2000 "$work/$limit.err")"
+  wait_for_seconds 15 shown_or_ended || fail "$limit MiB: neither a window nor an end within fifteen seconds: $(head -c 2000 "$work/$limit.err")"
   if has_ended "$pid"; then
     status=0
     wait "$pid" || status=$?

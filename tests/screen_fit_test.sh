@@ -56,18 +56,8 @@ run_row() (
   pid=$!
   pids+=("$pid")
   window=$(find_window) || fail "$name: no window: $(cat "$work/kelbast.log")"
-  a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
-  # shellcheck disable=SC2317 # called through wait_for
-  shows_solutions() { cmp -s "$work/solutions.txt" <(a11y text Solutions; echo); }
   # Framed, fitted again where the frame was not known, and placed: the window stops changing.
-  previous="" settled=""
-  for _ in $(seq 50); do
-    current=$(client_geometry "$window")
-    if [ "$current" = "$previous" ]; then settled=yes && break; fi
-    previous=$current
-    sleep 0.2
-  done
-  [ -n "$settled" ] || fail "$name: the window never stops moving"
+  current=$(wait_until_settled client_geometry "$window") || fail "$name: the window never stops moving"
   read -r cx cy cw ch <<<"$current"
   wait_until_still "$screenshot" "$cx" "$cy" "$cw" "$ch" || fail "$name: the window is never drawn whole"
   "$screenshot" "$out/fit-$name-start.png"

@@ -53,8 +53,6 @@ for row in "${scales[@]}"; do
   pid=$!
   pids+=("$pid")
   window=$(find_window) || fail "$dpi: no window: $(cat "$work/$dpi.log")"
-  a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
-  shows_solutions() { cmp -s "$work/solutions.txt" <(a11y text Solutions; echo); }
   "$screenshot" "$out/scale-$dpi-start.png"
   timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/scale-$dpi-start.png" --wraps-only ||
     fail "$dpi: the initial texts wrap"

@@ -10,15 +10,7 @@ source "$(dirname "$0")/../script/lib/xsession.sh"
 start_x_session
 
 # The silent bus: it accepts every connection and reads nothing.
-/usr/bin/python3 - "$work/silent-bus" <<'PY' &
-import socket, sys
-server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-server.bind(sys.argv[1])
-server.listen(16)
-held = []
-while True:
-    held.append(server.accept()[0])
-PY
+"$(dirname "$0")/fake_bus.py" silent "$work/silent-bus" &
 pids+=($!)
 wait_for test -S "$work/silent-bus" || fail "the silent bus did not start"
 address="unix:path=$work/silent-bus"

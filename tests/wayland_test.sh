@@ -49,18 +49,9 @@ for run in "${runs[@]}"; do
   QT_QPA_PLATFORM=wayland "$kelbast" >"$work/kelbast-$name.log" 2>&1 &
   pid=$!
   pids+=("$pid")
-  a11y() { timeout 20 "$here/a11y.py" --pid "$pid" "$@"; }
-  shows_solutions() { cmp -s "$work/solutions.txt" <(a11y text Solutions; echo); }
   a11y extents Kelbast >/dev/null || fail "$name: no window: $(cat "$work/kelbast-$name.log")"
   # Shown, and fitted again once the frame is known: the view stops changing.
-  previous="" settled=""
-  for _ in $(seq 50); do
-    current=$(window_view)
-    if [ -n "$current" ] && [ "$current" = "$previous" ]; then settled=yes && break; fi
-    previous=$current
-    sleep 0.2
-  done
-  [ -n "$settled" ] || fail "$name: weston never shows the window still"
+  current=$(wait_until_settled window_view) || fail "$name: weston never shows the window still"
   read -r left top right bottom ox oy _ _ <<<"$current"
   read -r _ _ w h < <(a11y extents Kelbast)
   if [ "$expected" = fills ]; then

@@ -13,13 +13,34 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Polls a command until it succeeds, for up to ten seconds however long each try takes.
-wait_for() {
-  local deadline=$((SECONDS + 10))
+# Polls a command until it succeeds, for up to SECONDS however long each try takes.
+# Usage: wait_for_seconds SECONDS COMMAND [ARGS]
+wait_for_seconds() {
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@" >/dev/null 2>&1; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
+}
+
+# Polls a command until it succeeds, for up to ten seconds.
+wait_for() { wait_for_seconds 10 "$@"; }
+
+# Polls a command every fifth of a second until it prints the same twice in a row, for up to ten seconds,
+# and prints that: a window that stops moving, say. Usage: wait_until_settled COMMAND [ARGS]
+wait_until_settled() {
+  local previous="" current
+  for _ in $(seq 50); do
+    current=$("$@") || current=""
+    if [ -n "$current" ] && [ "$current" = "$previous" ]; then
+      echo "$current"
+      return 0
+    fi
+    previous=$current
+    sleep 0.2
+  done
+  return 1
 }
 
 # Waits, for up to ten seconds, until a region of the screen stops changing: two digests of it a tenth of
@@ -79,6 +100,21 @@ split_listings() {
   sed -n '1,/^$/p' "$1" | sed '$d' >"$work/tested.txt"
   sed -n '/^Solutions:$/,$p' "$1" >"$work/solutions.txt"
 }
+
+# The program of `pid` read and driven through its accessibility tree, as tests/a11y.py does it, for up
+# to twenty seconds a call.
+kelbast_tests=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tests" && pwd)
+a11y() { timeout 20 "$kelbast_tests/a11y.py" --pid "$pid" "$@"; }
+
+# Whether the solutions box, or both boxes, of the program of `pid` hold the listings that split_listings
+# wrote. To be polled with wait_for.
+shows_solutions() { cmp -s "$work/solutions.txt" <(a11y text Solutions; echo); }
+shows_listings() {
+  shows_solutions && cmp -s "$work/tested.txt" <(a11y text 'Explanation and tested arrangements'; echo)
+}
+
+# Whether the program of `pid` has shown its window or ended: polled, a crash at start is told at once.
+shown_or_ended() { has_ended "$pid" || xdotool search --onlyvisible --name '^Kelbast$' >/dev/null 2>&1; }
 
 # Whether a process has ended: gone, or a zombie its parent has not yet waited for. Read afresh on each
 # call, so that it can be polled.
