@@ -23,7 +23,9 @@ for file in changelog copyright; do
 done
 
 # The version dpkg reads is NEWS' newest release, whichever file drifted.
-news_version=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$source_dir/NEWS" | cut -d' ' -f1)
+# shellcheck source=../script/lib/news.sh
+source "$source_dir/script/lib/news.sh"
+news_version=$(kelbast_newest_release "$source_dir/NEWS" | cut -d' ' -f1)
 package_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 [ "$package_version" = "$news_version" ] || fail "debian/changelog's version is $package_version, NEWS' $news_version"
 

@@ -52,7 +52,9 @@ check_tree() {
   [ "$version" = "kelbast-listings (Kelbast) $released_version" ] || fail "$what: kelbast-listings --version: $version"
 }
 
-released_version=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$source_dir/NEWS" | cut -d' ' -f1)
+# shellcheck source=../script/lib/news.sh
+source "$source_dir/script/lib/news.sh"
+released_version=$(kelbast_newest_release "$source_dir/NEWS" | cut -d' ' -f1)
 
 # hardening-check's verdicts that must be yes; stack clash reads "unknown" on x86-64 and control-flow
 # protection cannot read yes on Debian 12, whose start files lack the CET properties. A sanitized build
@@ -118,7 +120,7 @@ if [ "$flavour" = hardened ]; then
     fi
   done
   # Without history the time is NEWS' newest release, not the day of the build.
-  released=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$one/NEWS" | cut -d' ' -f2)
+  released=$(kelbast_newest_release "$one/NEWS" | cut -d' ' -f2)
   stamped=$(dpkg-deb -c "$deb" | awk '{print $4}' | sort -u)
   [ "$stamped" = "$released" ] || fail "the package's files are dated $stamped, not NEWS' $released"
 

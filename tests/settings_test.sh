@@ -14,7 +14,9 @@ cmake -S "$source_dir" -B "$tree" -DKELBAST_HOME_URL=https://puzzles.example.net
   -DKELBAST_BUILD_TESTS=OFF -DKELBAST_BUILD_BENCHMARKS=OFF >"$work/configure.log" 2>&1 ||
   fail "configure: $(cat "$work/configure.log")"
 
-read -r version date < <(grep -m 1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$source_dir/NEWS")
+# shellcheck source=../script/lib/news.sh
+source "$source_dir/script/lib/news.sh"
+read -r version date < <(kelbast_newest_release "$source_dir/NEWS")
 [ -n "$version" ] || fail "NEWS names no release"
 year=${date%%-*}
 

@@ -1,6 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the scripts that build: the surroundings that make two builds of one commit the same bytes.
 
+# shellcheck source=news.sh
+source "$(dirname "${BASH_SOURCE[0]}")/news.sh"
+
 # The time stamped into what the build makes (the resource compiler's embedded files, the package's
 # files): the last commit's time in a git checkout, else midnight (UTC) of the newest release in NEWS.
 kelbast_source_date_epoch() {
@@ -11,8 +14,7 @@ kelbast_source_date_epoch() {
   if [ "$top" = "$root" ]; then
     git -C "$root" log -1 --format=%ct
   else
-    # Debian's awk (mawk) knows no {n} repeats, so the date is matched with grep.
-    date=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$root/NEWS" | cut -d' ' -f2)
+    date=$(kelbast_newest_release "$root/NEWS" | cut -d' ' -f2)
     [ -n "$date" ] || { echo "NEWS names no release with a date" >&2; return 1; }
     date -u -d "$date" +%s
   fi
