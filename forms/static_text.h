@@ -1,5 +1,4 @@
-// The static text: a label that can be clicked, reached with Tab, and followed as a link by screen readers
-// where it has a click handler.
+// The static text: a label that can be clicked, reached with Tab, and, where clicked, a link to screen readers.
 #pragma once
 
 #include <QLabel>

@@ -1,5 +1,4 @@
-// Font families resolved from the installed list and the stand-ins, before the font system is asked, and
-// text heights measured in them.
+// Font families resolved from the installed list and the stand-ins, and text heights measured in them.
 #include "screen/fonts.h"
 
 #include <QFont>

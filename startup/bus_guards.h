@@ -1,5 +1,4 @@
-// Start-up beside a session or accessibility bus that takes connections and never answers, where Qt would
-// wait for good.
+// Start-up beside a session or accessibility bus that never answers, on which Qt would wait for good.
 #pragma once
 
 #include <chrono>

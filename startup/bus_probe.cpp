@@ -1,5 +1,4 @@
-// Talks to a bus just far enough to know it answers: the socket work is our own, bounded by one deadline,
-// and the messages are libdbus's, built and read with its public marshalling functions.
+// Talks to a bus just far enough to know it answers, within one deadline, in messages libdbus builds.
 #include "startup/bus_probe.h"
 
 #include <dbus/dbus.h>

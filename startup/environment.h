@@ -1,5 +1,4 @@
-// The process's environment: changed only before Qt starts, and the user's own kept for the programs the
-// window starts.
+// The process's environment: changed only before Qt starts; the user's own kept for the browser.
 #pragma once
 
 #include <QProcessEnvironment>

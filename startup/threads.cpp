@@ -1,5 +1,4 @@
-// The program's own pthread_create, in front of the C library's, so that a thread that cannot start ends
-// the program instead of leaving Qt to wait on it.
+// The program's own pthread_create, in front of the C library's: a thread that cannot start ends it.
 #include "startup/threads.h"
 
 #include <dlfcn.h>

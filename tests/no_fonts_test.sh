@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real window where fontconfig finds no font at all, and where it finds a single bitmap font: the
 # window opens, with whatever Qt draws text with, and closes with status 0. With no font to measure (none,
-# or one that does not scale), the
-# window takes the design's own scale for the screen, 96 over 120 at 96 ppi and its design size at 120.
+# or one that does not scale), the window takes the design's own scale for the screen, 96 over 120 at
+# 96 ppi and its design size at 120.
 # Usage: no_fonts_test.sh KELBAST BITMAP-FONT
 set -euo pipefail
 kelbast=$1 bitmap=$2

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The real window at each scale Linux desktops offer (Xft.dpi 96 to 192), and at odd ones between and below
 # them, on a 1920x1080 X screen, and once on a dark system palette: clicked, photographed, and checked pixel
-# by pixel against its accessibility
-# tree by window_check.py.
+# by pixel against its accessibility tree by window_check.py.
 # Usage: screen_scales_test.sh KELBAST SCREENSHOT-TOOL OUTPUT-DIRECTORY PICTURE LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 screenshot=$2 out=$3 picture=$4 fixture=$5

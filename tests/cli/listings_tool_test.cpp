@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "tests/fixture.h"
@@ -39,14 +41,22 @@ const char* const kUsage =
     "Prints every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
     "an empty line, and the boards of the solutions.\n";
 
-// The release the build read from NEWS; the installed-tree test holds the tool to NEWS itself.
-const char* const kVersion = "kelbast-listings (Kelbast) " KELBAST_VERSION "\n";
+// The newest release in NEWS, the one source of versions: its first line that is a version and a date.
+std::string NewestRelease() {
+  std::istringstream news(kelbast::testing::ReadFile(KELBAST_NEWS));
+  const std::regex release(R"(^(\d+\.\d+\.\d+) \d{4}-\d{2}-\d{2}$)");
+  std::smatch match;
+  for (std::string line; std::getline(news, line);) {
+    if (std::regex_match(line, match, release)) return match[1];
+  }
+  return "none";
+}
 
 TEST(ListingsTool, AnswersHelpAndVersionOnStandardOutput) {
   const struct {
     const char* option;
-    const char* out;
-  } cases[] = {{"--help", kUsage}, {"--version", kVersion}};
+    std::string out;
+  } cases[] = {{"--help", kUsage}, {"--version", "kelbast-listings (Kelbast) " + NewestRelease() + "\n"}};
   for (const auto& c : cases) {
     const ToolRun run = RunTool(std::string(c.option) + " 2>/dev/null");
     EXPECT_EQ(run.status, 0) << c.option;

@@ -1,5 +1,5 @@
-// Checks which installed family stands in for a named one, that the window asks only for installed ones,
-// and that text heights measured by re-sizing a loaded font are those of a font loaded at each size.
+// Checks which installed family stands in for a named one, and that text heights measured by re-sizing a
+// loaded font are those of a font loaded at each size.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "screen/fonts.h"
-#include "ui/form1.h"
 
 namespace {
 
@@ -34,20 +33,6 @@ TEST(InstalledFamily, IsTheFamilyItselfOrItsFirstInstalledStandInOrNothing) {
   for (const auto& c : cases) {
     EXPECT_EQ(screen::InstalledFamily(QString::fromLatin1(c.named)).toStdString(), c.installed) << c.named;
   }
-}
-
-// A font that names a missing family makes the font system sort every installed font, for the family
-// and again for its fallbacks; the window names the installed stand-ins, and draws just as before.
-TEST(InstalledFamily, TheWindowAsksForInstalledFamiliesOnly) {
-  ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Arial"))) << "this test needs a system without Arial";
-  const kelbast::TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
-  for (const QWidget* widget :
-       {static_cast<const QWidget*>(form.Panel1), static_cast<const QWidget*>(form.SearchBtn),
-        static_cast<const QWidget*>(form.Memo1), static_cast<const QWidget*>(form.StaticText1)}) {
-    EXPECT_EQ(widget->font().family().toStdString(), "Liberation Sans") << widget->objectName().toStdString();
-    EXPECT_EQ(QFontInfo(widget->font()).family().toStdString(), "Liberation Sans");
-  }
-  EXPECT_EQ(form.font().family().toStdString(), "DejaVu Sans");
 }
 
 // Every size of both stand-ins, in an order that starts anywhere and switches family on the way, must

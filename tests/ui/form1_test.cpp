@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QStyle>
@@ -191,6 +192,20 @@ TEST(Scaling, AWindowScaledAgainIsTheWindowBuiltAtThatScale) {
     EXPECT_EQ(Layout(rescaled), Layout(built));
     EXPECT_EQ(rescaled.Image1->grab().toImage(), built.Image1->grab().toImage()) << "the picture drawn again";
   }
+}
+
+// A font that names a missing family makes the font system sort every installed font, for the family
+// and again for its fallbacks; the window names the installed stand-ins, and draws just as before.
+TEST(InstalledFamily, TheWindowAsksForInstalledFamiliesOnly) {
+  ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Arial"))) << "this test needs a system without Arial";
+  const TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
+  for (const QWidget* widget :
+       {static_cast<const QWidget*>(form.Panel1), static_cast<const QWidget*>(form.SearchBtn),
+        static_cast<const QWidget*>(form.Memo1), static_cast<const QWidget*>(form.StaticText1)}) {
+    EXPECT_EQ(widget->font().family().toStdString(), "Liberation Sans") << widget->objectName().toStdString();
+    EXPECT_EQ(QFontInfo(widget->font()).family().toStdString(), "Liberation Sans");
+  }
+  EXPECT_EQ(form.font().family().toStdString(), "DejaVu Sans");
 }
 
 class WindowTest : public ::testing::Test {
