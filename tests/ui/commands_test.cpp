@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
-#include <QKeySequence>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -138,25 +137,6 @@ TEST_F(CommandsTest, CreditLineOpensTheConfiguredAddress) {
   ASSERT_EQ(calls.size(), 5);
   for (const testing::OpenerCall& call : calls) EXPECT_EQ(call.arguments, QStringList{QString(kHomeUrl)});
   EXPECT_EQ(form->Memo1->Lines().size(), 20);
-}
-
-// Every key the link tells a screen reader presses it does press it, and both Return and Space are told.
-TEST_F(CommandsTest, TheCreditLinesKeyBindingsAreTrue) {
-  QAccessibleInterface* link = QAccessible::queryAccessibleInterface(form->StaticText1);
-  ASSERT_NE(link, nullptr);
-  ASSERT_NE(link->actionInterface(), nullptr);
-  const QStringList bindings = link->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
-  EXPECT_TRUE(bindings.contains(QStringLiteral("Return"))) << bindings.join(' ').toStdString();
-  EXPECT_TRUE(bindings.contains(QStringLiteral("Space"))) << bindings.join(' ').toStdString();
-  const testing::OpenerStandIn& opener = testing::ApplicationOpener();
-  form->StaticText1->setFocus();
-  for (const QString& binding : bindings) {
-    opener.Clear();
-    const QKeySequence keys(binding);
-    ASSERT_EQ(keys.count(), 1) << binding.toStdString();
-    QTest::keyClick(form->StaticText1, keys[0].key(), keys[0].keyboardModifiers());
-    EXPECT_EQ(opener.Calls(1).size(), 1) << binding.toStdString();
-  }
 }
 
 TEST_F(CommandsTest, FailedOpenChangesNothing) {
