@@ -12,7 +12,7 @@
 
 namespace screen {
 
-ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor) {
+BaseFont MeasuredBaseFont(const Design& design) {
   const QString named = QString::fromStdString(design.fontFamily);
   QString family = InstalledFamily(named);
   if (family.isEmpty()) {
@@ -21,10 +21,13 @@ ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double 
     family = QFontInfo(MeasuredFont(named, design.fontHeight)).family();
   }
   const bool substituted = family.compare(named, Qt::CaseInsensitive) != 0;
-  const BaseFont base{family.toStdString(), design.fontHeight, design.textHeight, substituted};
+  return {family.toStdString(), design.fontHeight, design.textHeight, substituted};
+}
+
+ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor) {
   TextHeights heights;
   return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, screen->devicePixelRatio(), design.pixelsPerInch,
-                    base, std::ref(heights));
+                    MeasuredBaseFont(design), std::ref(heights));
 }
 
 std::vector<Monitor> MeasureMonitors() {

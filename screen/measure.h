@@ -19,6 +19,9 @@ struct Design {
   int textHeight = 0;  // that font's text height at design, as the window was drawn with it
 };
 
+// The base font as this system draws it: the family that stands in for the design's where it is missing.
+BaseFont MeasuredBaseFont(const Design& design);
+
 // `userScaleFactor` is the factor the user set for Qt programs. It enlarges the resolution, since Qt's own
 // scaling is off.
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "screen/fonts.h"
+#include "screen/measure.h"
 #include "tests/qt_print.h"
 #include "tests/screen/design_font.h"
 #include "ui/credit.h"
@@ -126,9 +127,8 @@ TEST(Scaling, NoTextWrapsOrIsCutOffAtAnyResolution) {
   std::set<int> resolutions{84, 90, 108, 132};
   for (int ppi = 72; ppi <= 288; ppi += 4) resolutions.insert(ppi);
   const forms::FormDefinition& definition = Form1Definition();
-  const QString family = screen::InstalledFamily(QString::fromStdString(definition.font.name));
-  const screen::BaseFont base{family.toStdString(), definition.font.height, definition.textHeight,
-                              family.toStdString() != definition.font.name};
+  const screen::BaseFont base = screen::MeasuredBaseFont(
+      {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
   screen::TextHeights heights;
   std::string fitted;
   for (const int ppi : resolutions) {
@@ -173,9 +173,8 @@ TEST(Scaling, AWindowScaledAgainIsTheWindowBuiltAtThatScale) {
     using TForm1::TForm1;
   };
   const forms::FormDefinition& definition = Form1Definition();
-  const QString family = screen::InstalledFamily(QString::fromStdString(definition.font.name));
-  const screen::BaseFont base{family.toStdString(), definition.font.height, definition.textHeight,
-                              family.toStdString() != definition.font.name};
+  const screen::BaseFont base = screen::MeasuredBaseFont(
+      {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
   screen::TextHeights heights;
   const auto at = [&](int ppi) {
     return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, std::ref(heights));
