@@ -33,8 +33,7 @@ QFont ScreenFont(const FontDefinition& definition, qreal pixels, const QWidget* 
 
 }  // namespace
 
-void TControl::Load(const ControlDefinition& definition, const FontDefinition& font,
-                    const screen::ScreenMetrics& metrics) {
+void TControl::Load(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
   QWidget* widget = Widget();
   widget->setObjectName(QString::fromStdString(definition.name));
   align = definition.align;
@@ -46,11 +45,10 @@ void TControl::Load(const ControlDefinition& definition, const FontDefinition& f
   // In its own font before its text goes in, which would otherwise be measured in its parent's.
   if (definition.font) ApplyFont(widget, *definition.font, metrics);
   Configure(definition, metrics);
-  Scale(definition, font, metrics);
+  Scale(definition, metrics);
 }
 
-void TControl::Scale(const ControlDefinition& definition, const FontDefinition& font,
-                     const screen::ScreenMetrics& metrics) {
+void TControl::Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
   QWidget* widget = Widget();
   widget->setGeometry(metrics.Size(definition.left), metrics.Size(definition.top), metrics.Size(definition.width),
                       metrics.Size(definition.height));
@@ -59,6 +57,11 @@ void TControl::Scale(const ControlDefinition& definition, const FontDefinition& 
   } else if (widget->testAttribute(Qt::WA_SetFont)) {
     widget->setFont(QFont());  // a font fitted at another scale: the parent's again
   }
+}
+
+void TControl::FitFont(const ControlDefinition& definition, const FontDefinition& font,
+                       const screen::ScreenMetrics& metrics) {
+  QWidget* widget = Widget();
   const int largest = metrics.scaling.ScaleDown(font.height);
   const int fitted = screen::FittingFontPixels(
       largest, [&](int pixels) { return TextFits(definition, ScreenFont(font, pixels / metrics.pixelRatio, widget)); });

@@ -22,14 +22,16 @@ class TControl {
   virtual QWidget* Widget() = 0;
 
   // Sets up what is common to all kinds (name, cursor, focus, accessible texts), then what the kind itself
-  // takes from its definition, then scales it to the screen. `font` is the font it draws in: its own, or
-  // the one it has from its parent.
-  void Load(const ControlDefinition& definition, const FontDefinition& font, const screen::ScreenMetrics& metrics);
+  // takes from its definition, then scales it to the screen.
+  void Load(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
 
-  // Places and sizes the control for the screen and gives it its font there: the scaling rule's size, or
-  // the largest below it at which its text fits (TextFits). A window scaled again calls this alone.
-  virtual void Scale(const ControlDefinition& definition, const FontDefinition& font,
-                     const screen::ScreenMetrics& metrics);
+  // Places and sizes the control for the screen and gives it its font at the scaling rule's size. A window
+  // scaled again calls this alone.
+  virtual void Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
+  // Once the control has the size it is shown at (aligned controls get theirs from their container), its
+  // font becomes the largest, at most the rule's, at which its text fits (TextFits). `font` is the font it
+  // draws in: its own, or the one it has from its parent.
+  void FitFont(const ControlDefinition& definition, const FontDefinition& font, const screen::ScreenMetrics& metrics);
 
   // Calls `handler` on every click, for as long as `context` lives. Returns false when this kind is never
   // clicked, so that a definition giving it a click handler can be refused.

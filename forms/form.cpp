@@ -175,6 +175,16 @@ void TForm::Build(const FormDefinition& definition, const FormBindings& bindings
   resize(metrics.Size(definition.clientWidth), metrics.Size(definition.clientHeight));
   designedPosition_ = QPoint(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
   AlignControls(this);
+  FitFonts(metrics);
+}
+
+void TForm::FitFonts(const screen::ScreenMetrics& metrics) {
+  // Parents before their children, as the definition lists them: each container aligns its controls
+  // before they are fitted, and a fitted font reaches the controls that inherit it.
+  for (const LoadedControl& loaded : controls_) {
+    AlignControls(loaded.control->Widget());
+    loaded.control->FitFont(definition_.controls[loaded.index], loaded.font, metrics);
+  }
 }
 
 void TForm::Scale(const screen::ScreenMetrics& metrics) {
@@ -182,10 +192,11 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
   ApplyFont(this, definition_.font, metrics);
   // Parents before their children, as the definition lists them, so that an inherited font is the new one.
   for (const LoadedControl& loaded : controls_) {
-    loaded.control->Scale(definition_.controls[loaded.index], loaded.font, metrics);
+    loaded.control->Scale(definition_.controls[loaded.index], metrics);
   }
   resize(metrics.Size(definition_.clientWidth), metrics.Size(definition_.clientHeight));
   AlignControls(this);
+  FitFonts(metrics);
 }
 
 void TForm::FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors) {
@@ -254,7 +265,7 @@ void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const s
     return;
   }
   TControl* control = kind->create(parent);
-  control->Load(definition, font, metrics);
+  control->Load(definition, metrics);
   loaded.emplace(name, control);
   controls_.push_back({index, font, control});
 

@@ -98,6 +98,8 @@ class TForm : public QWidget {
 
   // The window and every control sized again for `metrics`, as if loaded for them.
   void Scale(const screen::ScreenMetrics& metrics);
+  // Each control's font fitted to its text at the size it is shown.
+  void FitFonts(const screen::ScreenMetrics& metrics);
 
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -26,9 +26,8 @@ void TImage::Configure(const ControlDefinition& definition, const screen::Screen
   if (!definition.picture.empty()) picture_.LoadFromResource(QString::fromStdString(definition.picture));
 }
 
-void TImage::Scale(const ControlDefinition& definition, const FontDefinition& font,
-                   const screen::ScreenMetrics& metrics) {
-  TControl::Scale(definition, font, metrics);
+void TImage::Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
+  TControl::Scale(definition, metrics);
   // Scaled like every other size, so that the picture keeps clear of its neighbours at any resolution.
   const QSize size = definition.autoSize && !picture_.Empty()
                          ? QSize(metrics.Size(picture_.Width()), metrics.Size(picture_.Height()))

@@ -18,8 +18,7 @@ class TImage : public QWidget, public TControl {
   QWidget* Widget() override { return this; }
   QAccessibleInterface* CreateAccessible() override;
   // Draws the picture again at the new size, as well.
-  void Scale(const ControlDefinition& definition, const FontDefinition& font,
-             const screen::ScreenMetrics& metrics) override;
+  void Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
 
   const picture::TJPEGImage& Picture() const { return picture_; }
   // Shows the picture smoothly scaled to `displaySize` widget pixels, becoming that size with autoSize.

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QTest>
 
 #include <functional>
@@ -190,6 +191,18 @@ TEST(Form, BottomControlsStackInOrderAndTheClientFillsTheRest) {
     EXPECT_EQ(form.Panel->geometry(), QRect(0, 0, size.width(), size.height() - 50));
     EXPECT_EQ(form.Box->geometry(), QRect(0, 90, 200, 100)) << "aligned to nothing: keeps its place and size";
   }
+}
+
+// An aligned control's text is fitted to the width it is shown at, which its container gives it, not to the
+// width its definition gives: a credit line drawn narrow keeps its font across the window's width.
+TEST(Form, AnAlignedControlsFontIsFittedToTheWidthItGets) {
+  FormDefinition definition = Definition();
+  ControlDefinition& credit = Named(definition, "Credit");
+  credit.width = 60;
+  credit.caption = "a credit line";
+  const TestForm form(definition);
+  EXPECT_EQ(form.Credit->width(), 400);
+  EXPECT_EQ(QFontInfo(form.Credit->font()).pixelSize(), 13);
 }
 
 TEST(Form, TabOrderTiesKeepTheOrderOfDefinition) {
