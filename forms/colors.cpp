@@ -1,6 +1,8 @@
 // Colour contrast as the accessibility guidelines measure it, and colours chosen by it.
 #include "forms/colors.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +51,15 @@ QColor ColorOf(Color color, const QPalette& palette) {
       break;
   }
   return palette.color(QPalette::WindowText);
+}
+
+void ApplyColor(QWidget* widget, Color color, const QPalette& system) {
+  const QColor text = ColorOf(color, system);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::ButtonText, text);
+  widget->setPalette(palette);
 }
 
 QColor FrameColor(const QPalette& palette, const QColor& face, const QColor& inside) {

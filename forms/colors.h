@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QPalette>
 
+class QWidget;
+
 #include "forms/definition.h"
 
 namespace forms {
@@ -25,6 +27,10 @@ QColor Readable(const QColor& wanted, const QColor& background, const QColor& al
 // colours readable against the palette's window colour, the one the widget is drawn on (blue on a dark
 // desktop takes its link colour, or a lighter blue).
 QColor ColorOf(Color color, const QPalette& palette);
+
+// Sets a widget's text colours (window text, text, button text) to a definition's colour, taking the system
+// colours from `system`, whose window colour is the face the widget is drawn on.
+void ApplyColor(QWidget* widget, Color color, const QPalette& system);
 
 // The colour of a box's frame line: of the palette's own shades (dark, shadow, mid, midlight, light) that
 // stand out against the face around the box or against the box's inside, the one that stands out least;

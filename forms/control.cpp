@@ -102,12 +102,7 @@ bool IsActivationKey(const QKeyEvent* event, bool spaceToo) {
 
 void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics) {
   widget->setFont(ScreenFont(definition, metrics.FontPixels(definition.height), widget));
-  QPalette palette = widget->palette();
-  const QColor color = ColorOf(definition.color, palette);
-  palette.setColor(QPalette::WindowText, color);
-  palette.setColor(QPalette::Text, color);
-  palette.setColor(QPalette::ButtonText, color);
-  widget->setPalette(palette);
+  ApplyColor(widget, definition.color, widget->palette());
 }
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 #include "forms/form.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QScreen>
 
 #include <algorithm>
@@ -222,6 +223,31 @@ void TForm::KeepOnScreen() {
   const QPoint place = screen::PlaceOnScreen(designedPosition_, frame.size(),
                                              screen::WorkAreaAt(designedPosition_, screen::MeasureMonitors()));
   if (place != frame.topLeft()) move(place);
+}
+
+void TForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The window's palette changes with the desktop's (and with its own setting, which Recolor makes).
+  if (event->type() == QEvent::PaletteChange && !recoloring_ && !controls_.empty()) {
+    recoloring_ = true;
+    Recolor();
+    recoloring_ = false;
+  }
+}
+
+void TForm::Recolor() {
+  // The colours each widget was given came from the palette of the time; a desktop that turns dark while
+  // the window is open changes the system colours they were taken from.
+  QPalette system = QApplication::palette(this);
+  system.setColor(QPalette::Window, ColorOf(definition_.color, system));
+  QPalette own = palette();
+  own.setColor(QPalette::Window, system.color(QPalette::Window));
+  setPalette(own);
+  ApplyColor(this, definition_.font.color, system);
+  for (const LoadedControl& loaded : controls_) {
+    const ControlDefinition& control = definition_.controls[loaded.index];
+    if (control.font) ApplyColor(loaded.control->Widget(), control.font->color, system);
+  }
 }
 
 void TForm::showEvent(QShowEvent* event) {

@@ -98,9 +98,12 @@ class TForm : public QWidget {
 
   // The window and every control sized again for `metrics`, as if loaded for them.
   void Scale(const screen::ScreenMetrics& metrics);
+  // The window's and each control's colours taken again from the desktop's palette.
+  void Recolor();
   // Each control's font fitted to its text at the size it is shown.
   void FitFonts(const screen::ScreenMetrics& metrics);
 
+  void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -126,6 +129,7 @@ class TForm : public QWidget {
   screen::ScreenMetrics screenMetrics_;  // the scaling rule's for the screen, before any fitting
   screen::ScreenMetrics metrics_;        // what the window is scaled to
   bool fitsScreen_ = false;
+  bool recoloring_ = false;
   QMargins fittedFrame_;
   QPoint designedPosition_;
   bool placedWithFrame_ = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/colors.h"
@@ -86,39 +87,50 @@ QColor MostContrasting(const QImage& image, const QRect& area, const QColor& bac
   return best;
 }
 
+// On each palette, whether the window opens on it or the desktop turns to it while the window is open.
 TEST(Palettes, TheCreditLineReadsAndEveryFrameStandsOut) {
   const QPalette original = QApplication::palette();
   for (const Palette& p : Palettes()) {
-    SCOPED_TRACE(p.name);
-    QApplication::setPalette(p.palette);
-    TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QImage image = form.grab().toImage();
+    for (const bool switched : {false, true}) {
+      SCOPED_TRACE(std::string(p.name) + (switched ? ", switched to while open" : ""));
+      QApplication::setPalette(switched ? FusionsOwn() : p.palette);
+      TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
+      form.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+      if (switched) {
+        QApplication::setPalette(p.palette);
+        QApplication::processEvents();
+      }
+      const QImage image = form.grab().toImage();
 
-    const QRect credit = form.StaticText1->geometry();
-    const QColor face = image.pixelColor(credit.left() + 2, credit.top() + 2);
-    const QColor text = MostContrasting(image, credit, face);
-    EXPECT_GE(ContrastRatio(text, face), forms::kTextContrast) << text.name().toStdString();
-    // Where blue reads, the credit line is the blue it was designed in.
-    if (p.light) {
-      EXPECT_EQ(text, QColor(0, 0, 255));
-    }
+      const QRect credit = form.StaticText1->geometry();
+      const QColor face = image.pixelColor(credit.left() + 2, credit.top() + 2);
+      const QColor text = MostContrasting(image, credit, face);
+      EXPECT_GE(ContrastRatio(text, face), forms::kTextContrast) << text.name().toStdString();
+      // Where blue reads, the credit line is the blue it was designed in.
+      if (p.light) {
+        EXPECT_EQ(text, QColor(0, 0, 255));
+      }
 
-    for (const QWidget* box : {static_cast<const QWidget*>(form.Memo1), static_cast<const QWidget*>(form.Memo2)}) {
-      SCOPED_TRACE(box->objectName().toStdString());
-      const QRect r(box->mapTo(&form, QPoint(0, 0)), box->size());
-      const QColor around = image.pixelColor(r.center().x(), r.top() - 3);
-      const QColor inside = image.pixelColor(r.left() + 4, r.bottom() - 4);
-      const QPoint sides[] = {{r.center().x(), r.top()},
-                              {r.center().x(), r.bottom()},
-                              {r.left(), r.center().y()},
-                              {r.right(), r.center().y()}};
-      for (const QPoint& side : sides) {
-        const QColor line = image.pixelColor(side);
-        EXPECT_GE(std::max(ContrastRatio(line, around), ContrastRatio(line, inside)), forms::kLineContrast)
-            << "the frame at " << side.x() << "," << side.y() << " is " << line.name().toStdString() << " between "
-            << around.name().toStdString() << " and " << inside.name().toStdString();
+      for (const QWidget* box : {static_cast<const QWidget*>(form.Memo1), static_cast<const QWidget*>(form.Memo2)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QRect r(box->mapTo(&form, QPoint(0, 0)), box->size());
+        const QColor around = image.pixelColor(r.center().x(), r.top() - 3);
+        const QColor inside = image.pixelColor(r.left() + 4, r.bottom() - 4);
+        const QPoint sides[] = {{r.center().x(), r.top()},
+                                {r.center().x(), r.bottom()},
+                                {r.left(), r.center().y()},
+                                {r.right(), r.center().y()}};
+        for (const QPoint& side : sides) {
+          const QColor line = image.pixelColor(side);
+          EXPECT_GE(std::max(ContrastRatio(line, around), ContrastRatio(line, inside)), forms::kLineContrast)
+              << "the frame at " << side.x() << "," << side.y() << " is " << line.name().toStdString() << " between "
+              << around.name().toStdString() << " and " << inside.name().toStdString();
+        }
+        // The box's own text reads against its inside.
+        const QRect firstLine(r.left() + 3, r.top() + 2, r.width() / 2, form.Memo1->fontMetrics().height());
+        const QColor written = MostContrasting(image, firstLine, inside);
+        EXPECT_GE(ContrastRatio(written, inside), forms::kTextContrast) << written.name().toStdString();
       }
     }
   }
