@@ -77,14 +77,8 @@ for case in "${cases[@]}"; do
   "$kelbast" >"$work/$case.log" 2>&1 &
   pid=$!
   pids+=("$pid")
-  wait_for shown_or_ended || fail "$case: no window within ten seconds"
-  if has_ended "$pid"; then
-    status=0
-    wait "$pid" || status=$?
-    fail "$case: ended with status $status before its window opened: $(tail -n 20 "$work/$case.log")"
-  fi
+  window_or_fail "$case" "$work/$case.log"
   shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
-  window=$(find_window) || fail "$case: no window"
   # A few seconds: each bus gets two to answer, and the start under a loaded machine takes the rest.
   [ "$shown_ms" -lt 8000 ] || fail "$case: the window took $shown_ms ms to appear"
   close_and_expect_success "$window" "$pid" "$case" "$work/$case.log"

@@ -27,18 +27,12 @@ cp "$bitmap" "$work/bitmap/fonts/"
 
 # One run: the case, Xft.dpi, and the client size expected ("any" where the font decides it).
 run() {
-  local name=$1 dpi=$2 size=$3 pid window status
+  local name=$1 dpi=$2 size=$3 pid window
   echo "Xft.dpi: $dpi" | xrdb -merge
   FONTCONFIG_FILE="$work/$name/fonts.conf" "$kelbast" >"$work/$name-$dpi.log" 2>&1 &
   pid=$!
   pids+=("$pid")
-  wait_for shown_or_ended || fail "$name at $dpi: no window within ten seconds"
-  if has_ended "$pid"; then
-    status=0
-    wait "$pid" || status=$?
-    fail "$name at $dpi: ended with status $status before its window opened: $(tail -n 20 "$work/$name-$dpi.log")"
-  fi
-  window=$(find_window) || fail "$name at $dpi: no window"
+  window_or_fail "$name at $dpi" "$work/$name-$dpi.log"
   read -r _ _ w h < <(client_geometry "$window")
   if [ "$size" != any ] && [ "${w}x$h" != "$size" ]; then fail "$name at $dpi: client area ${w}x$h, expected $size"; fi
   close_and_expect_success "$window" "$pid" "$name at $dpi" "$work/$name-$dpi.log"

@@ -67,11 +67,7 @@ run_row() (
   }
   check "$out/fit-$name-start.png" "the window as it opens"
 
-  read -r x y w h < <(a11y extents SearchBtn)
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
-  wait_for shows_solutions || fail "$name: the search filled no box"
-  read -r wx wy ww wh < <(a11y extents Kelbast)
-  wait_until_still "$screenshot" "$wx" "$wy" "$ww" "$wh" || fail "$name: the window never stops changing"
+  search_and_settle "$screenshot" "$name"
   "$screenshot" "$out/fit-$name.png"
   check "$out/fit-$name.png" "the window after a search"
 

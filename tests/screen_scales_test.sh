@@ -55,11 +55,7 @@ for row in "${scales[@]}"; do
   "$screenshot" "$out/scale-$dpi-start.png"
   timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/scale-$dpi-start.png" --wraps-only ||
     fail "$dpi: the initial texts wrap"
-  read -r x y w h < <(a11y extents SearchBtn)
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
-  wait_for shows_solutions || fail "$dpi: the search filled no box"
-  read -r wx wy ww wh < <(a11y extents Kelbast)
-  wait_until_still "$screenshot" "$wx" "$wy" "$ww" "$wh" || fail "$dpi: the window never stops changing"
+  search_and_settle "$screenshot" "$dpi"
   "$screenshot" "$out/scale-$dpi.png"
   # shellcheck disable=SC2086 # the row's extra checks are words
   timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/scale-$dpi.png" --window "$window" \

@@ -116,6 +116,29 @@ shows_listings() {
 # Whether the program of `pid` has shown its window or ended: polled, a crash at start is told at once.
 shown_or_ended() { has_ended "$pid" || xdotool search --onlyvisible --name '^Kelbast$' >/dev/null 2>&1; }
 
+# Waits for the program of `pid` to show its window, and sets `window` to its id; where it ends first, or
+# shows none within ten seconds, fails naming WHAT with the end of LOG. Usage: window_or_fail WHAT LOG
+window_or_fail() {
+  local what=$1 log=$2 status=0
+  wait_for shown_or_ended || fail "$what: no window within ten seconds"
+  if has_ended "$pid"; then
+    wait "$pid" || status=$?
+    fail "$what: ended with status $status before its window opened: $(tail -n 20 "$log")"
+  fi
+  window=$(find_window) || fail "$what: no window"
+}
+
+# Clicks SearchBtn of the program of `pid`, waits until its solutions box holds the listing, and then until
+# the whole window stops changing on the screen. Usage: search_and_settle SCREENSHOT-TOOL WHAT
+search_and_settle() {
+  local tool=$1 what=$2 x y w h
+  read -r x y w h < <(a11y extents SearchBtn)
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+  wait_for shows_solutions || fail "$what: the search filled no box"
+  read -r x y w h < <(a11y extents Kelbast)
+  wait_until_still "$tool" "$x" "$y" "$w" "$h" || fail "$what: the window never stops changing"
+}
+
 # Whether a process has ended: gone, or a zombie its parent has not yet waited for. Read afresh on each
 # call, so that it can be polled.
 has_ended() {
