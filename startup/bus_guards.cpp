@@ -20,7 +20,7 @@ void AvoidSilentBuses() {
   const std::optional<std::string> session = Variable("DBUS_SESSION_BUS_ADDRESS");
   const bool hasSession = session && !session->empty();
   // The session bus is asked once, with the accessibility launcher's question, for both guards.
-  const BusProbe sessionProbe = hasSession ? ProbeBus(*session, kBusPatience, &kAccessibilityBusAddress) : BusProbe{};
+  BusProbe sessionProbe = hasSession ? ProbeBus(*session, kBusPatience, &kAccessibilityBusAddress) : BusProbe{};
   AccessibilitySources sources{.environment = Variable("AT_SPI_BUS_ADDRESS")};
   // An X display's root window may say where the accessibility bus is.
   if (const std::optional<std::string> display = Variable("DISPLAY"); display && !display->empty()) {
