@@ -3,8 +3,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -41,13 +41,21 @@ const char* const kUsage =
     "Prints every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
     "an empty line, and the boards of the solutions.\n";
 
-// The newest release in NEWS, the one source of versions: its first line that is a version and a date.
+// The newest release in NEWS, the one source of versions: the first line that is a version of three
+// numbers, one blank and a date.
 std::string NewestRelease() {
   std::istringstream news(kelbast::testing::ReadFile(KELBAST_NEWS));
-  const std::regex release(R"(^(\d+\.\d+\.\d+) \d{4}-\d{2}-\d{2}$)");
-  std::smatch match;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   for (std::string line; std::getline(news, line);) {
-    if (std::regex_match(line, match, release)) return match[1];
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string::npos || line.size() != blank + 11) continue;
+    const std::string version = line.substr(0, blank);
+    const std::string date = line.substr(blank + 1);
+    const bool numbers = !version.empty() && isDigit(version.front()) && isDigit(version.back()) &&
+                         std::count(version.begin(), version.end(), '.') == 2 &&
+                         std::all_of(version.begin(), version.end(), [&](char c) { return isDigit(c) || c == '.'; });
+    const bool day = date[4] == '-' && date[7] == '-' && std::count_if(date.begin(), date.end(), isDigit) == 8;
+    if (numbers && day) return version;
   }
   return "none";
 }
