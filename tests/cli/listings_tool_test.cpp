@@ -49,7 +49,7 @@ std::string NewestRelease() {
   for (std::string line; std::getline(news, line);) {
     const std::size_t blank = line.find(' ');
     if (blank == std::string::npos || line.size() != blank + 11) continue;
-    const std::string version = line.substr(0, blank);
+    std::string version = line.substr(0, blank);
     const std::string date = line.substr(blank + 1);
     const bool numbers = !version.empty() && isDigit(version.front()) && isDigit(version.back()) &&
                          std::count(version.begin(), version.end(), '.') == 2 &&
