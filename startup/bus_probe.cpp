@@ -45,18 +45,11 @@ class Connection {
 
   Step Send(std::string_view bytes) {
     while (!bytes.empty()) {
-      const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (sent > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-        continue;
-      }
-      if (sent < 0 && errno == EINTR) continue;
-      if (sent < 0 && errno == EAGAIN) {
-        const Step ready = Wait(POLLOUT);
-        if (ready != Step::Done) return ready;
-        continue;
-      }
-      return Step::Closed;
+      std::size_t sent = 0;
+      const Step step =
+          Transfer(POLLOUT, sent, [&] { return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
+      if (step != Step::Done) return step;
+      bytes.remove_prefix(sent);
     }
     return Step::Done;
   }
@@ -109,16 +102,26 @@ class Connection {
   }
 
   Step Receive() {
+    char buffer[4096];
+    std::size_t got = 0;
+    const Step step = Transfer(POLLIN, got, [&] { return ::recv(socket_, buffer, sizeof buffer, 0); });
+    if (step == Step::Done) received_.append(buffer, got);
+    return step;
+  }
+
+  // Repeats one send or receive until it moves some bytes, through interruptions, waiting for the socket
+  // where it would block. A peer that has gone, or any other failure, is Closed.
+  template <typename Io>
+  Step Transfer(short events, std::size_t& moved, const Io& io) const {
     for (;;) {
-      char buffer[4096];
-      const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-      if (got > 0) {
-        received_.append(buffer, static_cast<std::size_t>(got));
+      const ssize_t done = io();
+      if (done > 0) {
+        moved = static_cast<std::size_t>(done);
         return Step::Done;
       }
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0 && errno == EAGAIN) {
-        const Step ready = Wait(POLLIN);
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0 && errno == EAGAIN) {
+        const Step ready = Wait(events);
         if (ready != Step::Done) return ready;
         continue;
       }
