@@ -5,10 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "tests/scratch_directory.h"
+#include "tests/test_server.h"
 
 namespace startup {
 namespace {
@@ -479,21 +478,9 @@ TEST_F(BusProbeTest, ARealBusDaemonAnswers) {
                         << directory
                         << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-  int printed[2];
-  ASSERT_EQ(::pipe2(printed, O_CLOEXEC), 0);
-  const pid_t daemon = ::fork();
-  if (daemon == 0) {
-    ::dup2(printed[1], 3);
-    ::execl("/usr/bin/dbus-daemon", "dbus-daemon", ("--config-file=" + config).c_str(), "--nofork", "--print-address=3",
-            nullptr);
-    ::_exit(127);
-  }
-  ::close(printed[1]);
-  std::string address;
-  char c = 0;
-  pollfd descriptor{printed[0], POLLIN, 0};
-  while (::poll(&descriptor, 1, 10000) > 0 && ::read(printed[0], &c, 1) == 1 && c != '\n') address += c;
-  ::close(printed[0]);
+  const kelbast::testing::TestServer daemon(
+      {"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=3"});
+  const std::string& address = daemon.Line();
   ASSERT_FALSE(address.empty()) << "dbus-daemon printed no address";
 
   BusProbe probe = ProbeBus(address, milliseconds(5000), &kAccessibilityBusAddress);
@@ -504,9 +491,6 @@ TEST_F(BusProbeTest, ARealBusDaemonAnswers) {
       FindAccessibilityBus({std::nullopt, nullptr, [&probe] { return probe; }}, milliseconds(5000));
   EXPECT_EQ(found.answer, BusAnswer::Answers);
   EXPECT_EQ(found.address, "");
-
-  ::kill(daemon, SIGTERM);
-  ::waitpid(daemon, nullptr, 0);
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
 // The accessibility bus's address on the X root window, read from a real X server (Xvfb) as start-up reads it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "startup/root_window.h"
+#include "tests/test_server.h"
 
 namespace startup {
 namespace {
@@ -22,29 +20,12 @@ namespace {
 class RootWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    int number[2];
-    ASSERT_EQ(::pipe2(number, O_CLOEXEC), 0);
-    server_ = ::fork();
-    if (server_ == 0) {
-      ::dup2(number[1], 3);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "64x64x24", nullptr);
-      ::_exit(127);
-    }
-    ::close(number[1]);
-    std::string digits;
-    char c = 0;
-    pollfd descriptor{number[0], POLLIN, 0};
-    while (::poll(&descriptor, 1, 10000) > 0 && ::read(number[0], &c, 1) == 1 && c != '\n') digits += c;
-    ::close(number[0]);
-    ASSERT_FALSE(digits.empty()) << "Xvfb did not start";
-    display_ = ":" + digits;
+    server_ = std::make_unique<kelbast::testing::TestServer>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "64x64x24"});
+    ASSERT_FALSE(server_->Line().empty()) << "Xvfb did not start";
+    display_ = ":" + server_->Line();
   }
-  static void TearDownTestSuite() {
-    if (server_ > 0) {
-      ::kill(server_, SIGTERM);
-      ::waitpid(server_, nullptr, 0);
-    }
-  }
+  static void TearDownTestSuite() { server_.reset(); }
 
   void SetUp() override {
     connection_ = xcb_connect(display_.c_str(), nullptr);
@@ -72,7 +53,7 @@ class RootWindowTest : public ::testing::Test {
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   }
 
-  static inline pid_t server_ = -1;
+  static inline std::unique_ptr<kelbast::testing::TestServer> server_;
   static inline std::string display_;
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t root_ = 0;
