@@ -19,9 +19,12 @@ constexpr const char* kNowhere = "disabled:";
 void AvoidSilentBuses() {
   const std::optional<std::string> session = Variable("DBUS_SESSION_BUS_ADDRESS");
   const bool hasSession = session && !session->empty();
-  // The session bus is asked once, with the accessibility launcher's question, for both guards.
-  BusProbe sessionProbe = hasSession ? ProbeBus(*session, kBusPatience, &kAccessibilityBusAddress) : BusProbe{};
   AccessibilitySources sources{.environment = Variable("AT_SPI_BUS_ADDRESS")};
+  // The session bus is asked once for both guards. The accessibility launcher's question goes with it
+  // only where the accessibility bus is not named outright: then no client asks the launcher anything.
+  const bool accessibilityNamed = sources.environment && !sources.environment->empty();
+  const MethodCall* launcherQuestion = accessibilityNamed ? nullptr : &kAccessibilityBusAddress;
+  BusProbe sessionProbe = hasSession ? ProbeBus(*session, kBusPatience, launcherQuestion) : BusProbe{};
   // An X display's root window may say where the accessibility bus is.
   if (const std::optional<std::string> display = Variable("DISPLAY"); display && !display->empty()) {
     sources.rootWindow = [display] { return RootWindowAccessibilityBus(display->c_str()); };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb beside buses that are broken as a desktop's can be: an accessibility
 # bus that takes connections and says nothing, one that lets clients in and answers no call, the desktop's
-# accessibility bus daemon or its launcher stopped, and a session bus that lets clients in and answers no
-# call. In each, the window appears within a few seconds, and closes with status 0.
+# accessibility bus daemon or its launcher stopped (with the accessibility bus named outright too), and a
+# session bus that lets clients in and answers no call. In each, the window appears within a few seconds,
+# and closes with status 0.
 # Usage: broken_bus_test.sh KELBAST [CASE...] (by default every case)
 set -euo pipefail
 kelbast=$1
@@ -67,10 +68,31 @@ stopped_accessibility_launcher() {
   unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
   stop "${pids[-1]}"
 }
+# The launcher stopped, and the accessibility bus named outright, as a desktop that sets AT_SPI_BUS_ADDRESS
+# does: a client takes the address from there and asks the launcher nothing, so the window cannot wait on it.
+named_bus_beside_stopped_launcher() {
+  fresh
+  start_accessibility_bus
+  unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+  AT_SPI_BUS_ADDRESS=$(dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress |
+    sed -n 's/^ *string "\(.*\)"$/\1/p')
+  export AT_SPI_BUS_ADDRESS
+  stop "${pids[-1]}"
+  # Every question for the launcher on the session bus, seen from the start of the program on.
+  dbus-monitor --session "interface='org.a11y.Bus'" "interface='org.kelbast.Ready'" >"$work/launcher-asked" 2>&1 &
+  pids+=($!)
+  wait_for_seconds 10 sh -c "dbus-send --session --type=method_call --dest=org.freedesktop.DBus / org.kelbast.Ready.Now;
+    grep -q 'member=Now' '$work/launcher-asked'" || fail "dbus-monitor did not start"
+}
+# What a case expects beyond the window, after the program has ended.
+named_bus_beside_stopped_launcher_after() {
+  ! grep -q 'member=GetAddress' "$work/launcher-asked" || fail "the launcher was asked: $(cat "$work/launcher-asked")"
+}
 
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(silent_accessibility_bus unanswering_accessibility_bus unanswering_session_bus
-                                stopped_accessibility_daemon stopped_accessibility_launcher)
+                                stopped_accessibility_daemon stopped_accessibility_launcher
+                                named_bus_beside_stopped_launcher)
 for case in "${cases[@]}"; do
   "$case"
   started=$(date +%s%N)
@@ -82,5 +104,6 @@ for case in "${cases[@]}"; do
   # A few seconds: each bus gets two to answer, and the start under a loaded machine takes the rest.
   [ "$shown_ms" -lt 8000 ] || fail "$case: the window took $shown_ms ms to appear"
   close_and_expect_success "$window" "$pid" "$case" "$work/$case.log"
+  if declare -F "${case}_after" >/dev/null; then "${case}_after"; fi
   echo "ok: $case: window after $shown_ms ms"
 done
