@@ -15,11 +15,17 @@
 namespace forms {
 namespace {
 
-// A definition's font at a size in widget pixels, which may be fractional where widget pixels are scaled.
-QFont ScreenFont(const FontDefinition& definition, qreal pixels, const QWidget* widget) {
+// The family a definition's font is drawn in: the installed one or its stand-in, else the name as given.
+QString ScreenFamily(const FontDefinition& definition) {
   const QString named = QString::fromStdString(definition.name);
   const QString installed = screen::InstalledFamily(named);
-  QFont font(installed.isEmpty() ? named : installed);
+  return installed.isEmpty() ? named : installed;
+}
+
+// A definition's font in `family` at a size in widget pixels, which may be fractional where widget pixels
+// are scaled.
+QFont ScreenFont(const QString& family, const FontDefinition& definition, qreal pixels, const QWidget* widget) {
+  QFont font(family);
   if (pixels == qRound(pixels)) {
     font.setPixelSize(qRound(pixels));
   } else {
@@ -43,15 +49,13 @@ void TControl::Load(const ControlDefinition& definition, const screen::ScreenMet
   widget->setAccessibleName(QString::fromStdString(definition.accessibleName));
   widget->setAccessibleDescription(QString::fromStdString(definition.accessibleDescription));
   // In its own font before its text goes in, which would otherwise be measured in its parent's.
-  if (definition.font) ApplyFont(widget, *definition.font, metrics);
+  ScaleFont(definition, metrics);
   Configure(definition, metrics);
   Scale(definition, metrics);
 }
 
-void TControl::Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
+void TControl::ScaleFont(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
   QWidget* widget = Widget();
-  widget->setGeometry(metrics.Size(definition.left), metrics.Size(definition.top), metrics.Size(definition.width),
-                      metrics.Size(definition.height));
   if (definition.font) {
     ApplyFont(widget, *definition.font, metrics);
   } else if (widget->testAttribute(Qt::WA_SetFont)) {
@@ -59,13 +63,20 @@ void TControl::Scale(const ControlDefinition& definition, const screen::ScreenMe
   }
 }
 
+void TControl::Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
+  Widget()->setGeometry(metrics.Size(definition.left), metrics.Size(definition.top), metrics.Size(definition.width),
+                        metrics.Size(definition.height));
+}
+
 void TControl::FitFont(const ControlDefinition& definition, const FontDefinition& font,
                        const screen::ScreenMetrics& metrics) {
   QWidget* widget = Widget();
   const int largest = metrics.scaling.ScaleDown(font.height);
-  const int fitted = screen::FittingFontPixels(
-      largest, [&](int pixels) { return TextFits(definition, ScreenFont(font, pixels / metrics.pixelRatio, widget)); });
-  if (fitted != largest) widget->setFont(ScreenFont(font, fitted / metrics.pixelRatio, widget));
+  const QString family = ScreenFamily(font);
+  const auto sized = [&](int pixels) { return ScreenFont(family, font, pixels / metrics.pixelRatio, widget); };
+  const int fitted =
+      screen::FittingFontPixels(largest, [&](int pixels) { return TextFits(definition, sized(pixels)); });
+  if (fitted != largest) widget->setFont(sized(fitted));
 }
 
 bool TControl::TextFits(const ControlDefinition&, const QFont&) const { return true; }
@@ -101,7 +112,7 @@ bool IsActivationKey(const QKeyEvent* event, bool spaceToo) {
 }
 
 void ApplyFont(QWidget* widget, const FontDefinition& definition, const screen::ScreenMetrics& metrics) {
-  widget->setFont(ScreenFont(definition, metrics.FontPixels(definition.height), widget));
+  widget->setFont(ScreenFont(ScreenFamily(definition), definition, metrics.FontPixels(definition.height), widget));
   ApplyColor(widget, definition.color, widget->palette());
 }
 

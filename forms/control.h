@@ -25,8 +25,9 @@ class TControl {
   // takes from its definition, then scales it to the screen.
   void Load(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
 
-  // Places and sizes the control for the screen and gives it its font at the scaling rule's size. A window
-  // scaled again calls this alone.
+  // Gives the control its own font at the scaling rule's size, or its parent's where it has none of its own.
+  void ScaleFont(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
+  // Places and sizes the control for the screen. A window scaled again calls this after ScaleFont.
   virtual void Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
   // Once the control has the size it is shown at (aligned controls get theirs from their container), its
   // font becomes the largest, at most the rule's, at which its text fits (TextFits). `font` is the font it

@@ -193,6 +193,7 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
   ApplyFont(this, definition_.font, metrics);
   // Parents before their children, as the definition lists them, so that an inherited font is the new one.
   for (const LoadedControl& loaded : controls_) {
+    loaded.control->ScaleFont(definition_.controls[loaded.index], metrics);
     loaded.control->Scale(definition_.controls[loaded.index], metrics);
   }
   resize(metrics.Size(definition_.clientWidth), metrics.Size(definition_.clientHeight));
