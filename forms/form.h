@@ -91,7 +91,8 @@ class TForm : public QWidget {
  protected:
   // Builds the window from its definition for the screen it opens on. Where the window, with the frame the
   // window manager gives it, would not fit its monitor's work area, it is scaled down until it does
-  // (screen::FitWindow); the frame is asked of the window manager before the window is first shown.
+  // (screen::FitWindow). Where it may not fit even with a common frame, the frame is asked of the window
+  // manager before the window is first shown.
   void Load(const FormDefinition& definition, const FormBindings& bindings);
   // For a screen given, as tests need: the window keeps that screen's scale wherever it is shown.
   void Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
