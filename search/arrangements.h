@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ inline constexpr std::array<CellTriple, 8> ForbiddenTriples{{
 
 inline constexpr const char* kTestedHeading = "All arrangements tested:";
 inline constexpr const char* kSolutionsHeading = "Solutions:";
+// Each solution is listed as its board's three rows and a separator line.
+inline constexpr std::size_t kLinesPerSolution = 4;
 
 // Tests every value 1..511 whose nine binary digits hold exactly six 1's. Keeps no state:
 // every call returns the same pair (85 tested lines, 9 solution lines).

@@ -48,8 +48,7 @@ void TForm1::SearchBtnClick(QObject*) {
   Memo1->EndUpdate();
   Memo2->EndUpdate();
   // The focus stays on the button, so a screen reader would say nothing of the boxes: it is told what
-  // they now hold. Each solution is a board of three rows and a separator.
-  constexpr std::size_t kLinesPerSolution = 4;
+  // they now hold.
   Announce(QStringLiteral("%1 arrangements tested, %2 solutions")
                .arg(listings.tested.size() - 1)
                .arg((listings.solutions.size() - 1) / kLinesPerSolution));

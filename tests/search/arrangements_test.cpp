@@ -53,6 +53,11 @@ TEST(SearchArrangements, KnownLinesStandWhereTheyShould) {
   };
   // clang-format on
   EXPECT_EQ(pair.solutions, solutions);
+  // Each solution's lines, separator last, as a count of solutions reads them.
+  for (std::size_t line = kLinesPerSolution; line < solutions.size(); line += kLinesPerSolution) {
+    EXPECT_EQ(solutions.at(line), "      ----------------") << "line " << line;
+  }
+  EXPECT_EQ((solutions.size() - 1) % kLinesPerSolution, 0u);
 }
 
 TEST(SearchArrangements, OnlySixMarkValuesAreListedAndNumbered) {
