@@ -2,7 +2,6 @@
 #include "startup/bus_probe.h"
 
 #include <dbus/dbus.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -182,18 +181,9 @@ Connected Connect(const UnixSocket& target, Clock::time_point deadline, int& soc
     result = ::connect(socket, raw, length);
   }
   if (result == 0) return Connected::Yes;
-  const bool waiting = errno == EAGAIN || errno == EINPROGRESS;
-  if (errno == EINPROGRESS) {
-    // Unix sockets do not say so today, but a connection in progress is waited for like any other step.
-    pollfd descriptor{socket, POLLOUT, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    int failure = 0;
-    socklen_t size = sizeof failure;
-    if (left > 0 && ::poll(&descriptor, 1, static_cast<int>(left)) > 0 &&
-        ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &size) == 0 && failure == 0) {
-      return Connected::Yes;
-    }
-  }
+  // A unix socket connects, refuses with EAGAIN while the queue is full, or fails: it never reports a
+  // connection in progress.
+  const bool waiting = errno == EAGAIN;
   ::close(socket);
   socket = -1;
   return waiting ? Connected::Silent : Connected::Unreachable;
