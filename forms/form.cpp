@@ -160,7 +160,7 @@ void TForm::Build(const FormDefinition& definition, const FormBindings& bindings
   setAutoFillBackground(true);
   ApplyFont(this, definition.font, metrics);
 
-  std::map<std::string, TControl*, std::less<>> loaded;
+  std::map<std::string, std::size_t, std::less<>> loaded;
   for (std::size_t i = 0; i < definition_.controls.size(); ++i) LoadControl(i, bindings, metrics, loaded);
   for (const auto& [name, bind] : bindings.controls) {
     if (!loaded.contains(name))
@@ -264,7 +264,7 @@ void TForm::moveEvent(QMoveEvent* event) {
 }
 
 void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
-                        std::map<std::string, TControl*, std::less<>>& loaded) {
+                        std::map<std::string, std::size_t, std::less<>>& loaded) {
   const ControlDefinition& definition = definition_.controls[index];
   const std::string& name = definition.name;
   if (loaded.contains(name)) {
@@ -279,10 +279,9 @@ void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const s
       problems_.push_back(name + ": its parent " + definition.parent + " is not defined before it");
       return;
     }
-    parent = found->second->Widget();
-    const auto parentControl = std::find_if(controls_.begin(), controls_.end(),
-                                            [&](const LoadedControl& c) { return c.control == found->second; });
-    font = parentControl->font;
+    const LoadedControl& parentControl = controls_[found->second];
+    parent = parentControl.control->Widget();
+    font = parentControl.font;
   }
   if (definition.font) font = *definition.font;
   const auto* kind =
@@ -293,7 +292,7 @@ void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const s
   }
   TControl* control = kind->create(parent);
   control->Load(definition, metrics);
-  loaded.emplace(name, control);
+  loaded.emplace(name, controls_.size());
   controls_.push_back({index, font, control});
 
   if (const auto bind = bindings.controls.find(name); bind == bindings.controls.end()) {

@@ -117,8 +117,10 @@ class TForm : public QWidget {
   };
 
   void Build(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
+  // Loads the definition's control at `index`; `loaded` gives each control loaded so far, by name, its
+  // place in controls_.
   void LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
-                   std::map<std::string, TControl*, std::less<>>& loaded);
+                   std::map<std::string, std::size_t, std::less<>>& loaded);
   // Scales the window to fit its monitor with `frame` around it, and moves the frame's corner into place.
   void FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors);
   // Once the window manager's frame is known: the window fitted again where the frame is not the one it was
