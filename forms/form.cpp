@@ -3,7 +3,6 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <chrono>

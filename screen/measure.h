@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/fit.h"
 #include "screen/scaling.h"
+#include "screen/work_area.h"
 
 class QScreen;
 
