@@ -17,19 +17,17 @@ constexpr const char* kNowhere = "disabled:";
 }  // namespace
 
 void AvoidSilentBuses() {
-  const std::optional<std::string> session = Variable("DBUS_SESSION_BUS_ADDRESS");
-  const bool hasSession = session && !session->empty();
-  AccessibilitySources sources{.environment = Variable("AT_SPI_BUS_ADDRESS")};
+  const std::optional<std::string> session = NonEmptyVariable("DBUS_SESSION_BUS_ADDRESS");
+  AccessibilitySources sources{.environment = NonEmptyVariable("AT_SPI_BUS_ADDRESS")};
   // The session bus is asked once for both guards. The accessibility launcher's question goes with it
   // only where the accessibility bus is not named outright: then no client asks the launcher anything.
-  const bool accessibilityNamed = sources.environment && !sources.environment->empty();
-  const MethodCall* launcherQuestion = accessibilityNamed ? nullptr : &kAccessibilityBusAddress;
-  BusProbe sessionProbe = hasSession ? ProbeBus(*session, kBusPatience, launcherQuestion) : BusProbe{};
+  const MethodCall* launcherQuestion = sources.environment ? nullptr : &kAccessibilityBusAddress;
+  BusProbe sessionProbe = session ? ProbeBus(*session, kBusPatience, launcherQuestion) : BusProbe{};
   // An X display's root window may say where the accessibility bus is.
-  if (const std::optional<std::string> display = Variable("DISPLAY"); display && !display->empty()) {
+  if (const std::optional<std::string> display = NonEmptyVariable("DISPLAY")) {
     sources.rootWindow = [display] { return RootWindowAccessibilityBus(display->c_str()); };
   }
-  if (hasSession) sources.sessionBus = [&sessionProbe] { return sessionProbe; };
+  if (session) sources.sessionBus = [&sessionProbe] { return sessionProbe; };
   const AccessibilityBus accessibility = FindAccessibilityBus(sources, kBusPatience);
 
   // Qt keeps its first connection to each bus, failed or not, for the life of the process: with the

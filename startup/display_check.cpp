@@ -7,21 +7,18 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "startup/environment.h"
 
 namespace startup {
 namespace {
 
 // The variables that name a display or the platform to open it with.
 constexpr const char* kDisplayVariables[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"};
-
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
 
 struct HeldMessage {
   QtMsgType type;
@@ -43,8 +40,9 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     // Qt's one fatal error while its application object is made: no platform could start.
     std::string named;
     for (const char* name : kDisplayVariables) {
-      if (!IsSet(name)) continue;
-      named += std::string(named.empty() ? "" : ", ") + name + "=\"" + std::getenv(name) + "\"";
+      if (const std::optional<std::string> value = NonEmptyVariable(name)) {
+        named += std::string(named.empty() ? "" : ", ") + name + "=\"" + *value + "\"";
+      }
     }
     // ExitWithoutDisplay has made sure that something named a display.
     CannotShowTheWindow(guard.program, "no display could be opened with " + named);
@@ -64,7 +62,7 @@ void CannotShowTheWindow(const char* program, const std::string& cause) {
 
 void ExitWithoutDisplay(const char* program) {
   for (const char* name : kDisplayVariables) {
-    if (IsSet(name)) return;
+    if (NonEmptyVariable(name)) return;
   }
   CannotShowTheWindow(program, "neither DISPLAY nor WAYLAND_DISPLAY is set");
 }

@@ -21,6 +21,12 @@ std::optional<std::string> Variable(const char* name) {
   return value == nullptr ? std::nullopt : std::optional<std::string>(value);
 }
 
+std::optional<std::string> NonEmptyVariable(const char* name) {
+  std::optional<std::string> value = Variable(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
 std::optional<std::string> UserVariable(const char* name) {
   if (!kept) return Variable(name);
   const QString key = QString::fromLatin1(name);

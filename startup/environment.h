@@ -22,6 +22,8 @@ QProcessEnvironment UserEnvironment();
 
 // One variable of this process's own environment; nothing where it is unset.
 std::optional<std::string> Variable(const char* name);
+// The same where it holds something; nothing where it is unset or empty, which programs take alike.
+std::optional<std::string> NonEmptyVariable(const char* name);
 
 // One variable of the kept environment; nothing where it is unset.
 std::optional<std::string> UserVariable(const char* name);

@@ -42,5 +42,15 @@ TEST(Environment, AProgramStartedLaterGetsTheUsersOwnExactly) {
   EXPECT_EQ(UserVariable("KELBAST_EMPTY"), "");
 }
 
+TEST(Environment, AnEmptyVariableIsTakenAsUnset) {
+  setenv("KELBAST_EMPTY", "", 1);
+  setenv("KELBAST_BLANK", " ", 1);
+  unsetenv("KELBAST_UNSET");
+  EXPECT_EQ(NonEmptyVariable("KELBAST_EMPTY"), std::nullopt);
+  EXPECT_EQ(NonEmptyVariable("KELBAST_UNSET"), std::nullopt);
+  EXPECT_EQ(NonEmptyVariable("KELBAST_BLANK"), " ");
+  EXPECT_EQ(Variable("KELBAST_EMPTY"), "");
+}
+
 }  // namespace
 }  // namespace startup
