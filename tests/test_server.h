@@ -20,6 +20,7 @@ class TestServer {
     int printed[2];
     if (pipe2(printed, O_CLOEXEC) != 0) return;
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_ = fork();
