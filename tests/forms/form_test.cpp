@@ -208,7 +208,7 @@ TEST(Form, AnAlignedControlsFontIsFittedToTheWidthItGets) {
 TEST(Form, TabOrderTiesKeepTheOrderOfDefinition) {
   TestForm form(Definition());
   form.show();
-  QApplication::setActiveWindow(&form);
+  form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   EXPECT_EQ(QApplication::focusWidget(), form.First) << "the first in the tab order has the focus at start";
   // Status has no place in the tab order; the panel stands for its controls.
@@ -271,7 +271,7 @@ TEST(Form, ScreenReadersFindAWindowOfControlsThatSayWhatTheyAre) {
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
   EXPECT_FALSE(window->state().active);
   form.show();
-  QApplication::setActiveWindow(&form);
+  form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   EXPECT_TRUE(window->state().active);
 }

@@ -173,7 +173,7 @@ class MemoInputTest : public ::testing::Test {
     memo = std::make_unique<forms::TMemo>(nullptr);
     memo->resize(129, 313);
     memo->show();
-    QApplication::setActiveWindow(memo.get());
+    memo->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(memo.get()));
     memo->setFocus();
   }

@@ -27,7 +27,7 @@ class CommandsTest : public ::testing::Test {
   void SetUp() override {
     form = std::make_unique<TForm1>(screen::ScreenMetrics{{1, 1}, 1.0});
     form->show();
-    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 

@@ -242,7 +242,7 @@ TEST_F(WindowTest, DefinitionAndBindingsAgree) {
 
 TEST_F(WindowTest, TabAndShiftTabFollowTheTabOrder) {
   form->show();
-  QApplication::setActiveWindow(form.get());
+  form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   EXPECT_EQ(QApplication::focusWidget(), form->SearchBtn);
   const QWidget* forward[] = {form->Memo1, form->Memo2, form->StaticText1, form->SearchBtn};
