@@ -8,6 +8,7 @@ Usage: a11y.py [--pid PID] [--wait SECONDS] COMMAND [ARGS]
   action NAME [ACT] runs the object's action ACT (by default its first), as a screen reader's user would
   names NAME        the names of NAME's actions, one a line
   count NAME        the number of characters in NAME's text
+  role ROLE         the words AT-SPI has for ROLE (push_button, panel, ...), which screen readers speak
   edit NAME CALL FILE
                     puts the text of FILE into NAME through its editable text, as an assistive tool may:
                     CALL is set (SetTextContents), insert (InsertText at the caret), pad (InsertText of
@@ -23,6 +24,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi
 
 
 def applications(pid):
@@ -121,7 +123,10 @@ def main(argv):
     if not argv:
         sys.exit(__doc__)
     command, args = argv[0], argv[1:]
-    if command == "dump":
+    if command == "role" and len(args) == 1:
+        # Asks no application: the words are the accessibility library's, and change with its release.
+        print(Atspi.role_get_name(getattr(Atspi.Role, args[0].upper())))
+    elif command == "dump":
         find(pid, args[0] if args else "Kelbast", wait)
         for app in applications(pid):
             for node, depth in walk(app):

@@ -43,9 +43,14 @@ disown "$reader"  # its end by a kill is no news
 trap 'kill -KILL "$reader" 2>/dev/null; tr -d "\r" <"$log" >"$out/orca.log" 2>/dev/null; cleanup' EXIT
 
 # What Orca has said so far, one utterance a line, as it logs them: SPEECH OUTPUT: 'text' and its voice.
+# Orca 48 logs a line of text with its newline, and the rest of the entry on an indented line after it.
 speech() {
   [ -e "$log" ] || return 0
-  tr -d '\r' <"$log" | sed -nE "s/.*SPEECH OUTPUT: '(.*)'( voice=[a-z_]+)? ?\{.*\}\$/\1/p"
+  tr -d '\r' <"$log" |
+    awk '/^[ \t]/ { entry = entry " " $0; next }
+         { if (NR > 1) print entry; entry = $0 }
+         END { if (NR > 0) print entry }' |
+    sed -nE "s/.*SPEECH OUTPUT: '(.*)'( voice=[a-z_]+)? ?\{.*\}\$/\1/p"
 }
 # Whether Orca has logged nothing for half a second.
 quiet() {
@@ -54,12 +59,28 @@ quiet() {
   sleep 0.5
   [ "$(wc -c <"$log")" = "$before" ]
 }
-# Whether everything said after the first $1 utterances holds each of the phrases that follow.
+# Whether everything said after the first $1 utterances holds each of the phrases that follow, each within
+# one utterance. A " … " in a phrase stands for any words there: Orca 48 speaks a panel's description
+# between its name and its role, where Orca 43 speaks none.
 said() {
   local heard phrase
   heard=$(speech | tail -n +$(($1 + 1)))
   shift
-  for phrase in "$@"; do grep -qF -- "$phrase" <<<"$heard" || return 1; done
+  for phrase in "$@"; do
+    awk -v phrase="$phrase" '
+      BEGIN { parts = split(phrase, part, / … /) }
+      {
+        rest = $0
+        for (i = 1; i <= parts; i++) {
+          at = index(rest, part[i])
+          if (at == 0) next
+          rest = substr(rest, at + length(part[i]))
+        }
+        found = 1
+        exit
+      }
+      END { exit !found }' <<<"$heard" || return 1
+  done
 }
 # Presses a key as a person does, a modifier held down a moment before and after the key: pressed all at
 # once, the modifier's release can reach Orca before the key's, which Orca then takes for one without it.
@@ -92,13 +113,16 @@ step() {
 # The utterances after the first $1, each in quotes, on one line.
 heard_since() { speech | tail -n +$(($1 + 1)) | sed 's/.*/"&"/' | paste -sd ' '; }
 
-# Each control as Orca names it: its name and its role.
-memo1="Explanation and tested arrangements text" memo2="Solutions text" button="SearchBtn push button"
-panel="Puzzle panel" link="$credit link"
+# Each control as Orca names it: its name and its role, in the words the accessibility library has for the
+# role ("push button" up to Debian 12's, "button" after).
+role() { "$(dirname "$0")/a11y.py" role "$1"; }
+memo1="Explanation and tested arrangements $(role text)" memo2="Solutions $(role text)"
+button="SearchBtn $(role push_button)" panel="Puzzle … $(role panel)" link="$credit $(role link)"
 first=$(sed -n 2p "$work/tested.txt") last=$(tail -n 1 "$work/tested.txt")
-# Memo2's caret ends after its last line, a separator, which Orca speaks as a count of its one character.
+# Memo2's caret ends after its last line, a separator, which Orca speaks as a count of its one character:
+# by its name ("dash") where Orca 43 has one, as itself where Orca 48 leaves names to the speech server.
 separator=$(tail -n 1 "$work/solutions.txt" | tr -d ' ')
-caret="${#separator} dash characters"
+caret="${#separator} … characters"
 # The listings under their headings: a line for each arrangement, a board of three rows and a separator for
 # each solution.
 tested=$(($(wc -l <"$work/tested.txt") - 1)) solutions=$((($(wc -l <"$work/solutions.txt") - 1) / 4))
@@ -118,8 +142,9 @@ step shift+Tab "$memo1"
 step shift+Tab "$button"
 # A search: the focus stays on the button, and Orca says what the boxes now hold. Then the listings
 # line by line.
-announced="notification $tested arrangements tested, $solutions solutions"
-step space "$announced"
+# Orca 43 says the role and the message in one utterance, Orca 48 in two.
+announced=("$(role notification)" "$tested arrangements tested, $solutions solutions")
+step space "${announced[@]}"
 step Tab "$memo1" "$(head -n 1 "$work/tested.txt")"
 step Down "$first"
 step ctrl+End "$last"
@@ -127,6 +152,6 @@ step Tab "$memo2" "$caret"
 step Tab "$link"
 # Each search is told, the same message as the last included.
 step Tab "$panel" "$button"
-step space "$announced"
+step space "${announced[@]}"
 
 close_and_expect_success "$window" "$pid" orca "$work/kelbast.log"
