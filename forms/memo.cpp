@@ -199,14 +199,11 @@ QAccessibleInterface* TMemo::CreateAccessible() {
   return new accessibility::TextBox(this, [this](const QString& text, int replaced) { return Fitted(text, replaced); });
 }
 
-bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
-  // Qt 6.4 crashes inserting clipboard data that has no formats, which is what an unowned clipboard
-  // gives: such data is nothing to insert.
-  return source != nullptr && !source->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
-}
-
+// Pasted, dropped and middle-clicked text alike is fitted to the room left and inserted as plain text.
+// Qt's own insertion is never reached, which also keeps the program clear of its crash on data with no
+// formats (what an unowned clipboard gives) in Qt 6.4 to 6.7.
 void TMemo::insertFromMimeData(const QMimeData* source) {
-  if (source == nullptr || source->formats().isEmpty() || !source->hasText()) return;
+  if (source == nullptr || !source->hasText()) return;
   const QString text = Fitted(source->text());
   if (!text.isEmpty()) insertPlainText(text);
 }

@@ -61,8 +61,7 @@ class TMemo : public QPlainTextEdit, public TControl {
   // Its own lines and the later ones each stand on one line of the box.
   bool TextFits(const ControlDefinition& definition, const QFont& font) const override;
 
-  // Pasting (keys, context menu, middle click) and dropping all come through these two.
-  bool canInsertFromMimeData(const QMimeData* source) const override;
+  // Pasting (keys, context menu, middle click) and dropping all come through here.
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;

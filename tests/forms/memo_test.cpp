@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -226,6 +227,28 @@ TEST_F(MemoInputTest, PastingFromAnEmptyClipboardDoesNothing) {
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(memo->viewport(), &drop);
   EXPECT_EQ(memo->Lines(), QStringList{"kept"});
+}
+
+// The fault the box keeps clear of: Qt's own insertion of data with no formats, which crashes in Qt 6.4 and
+// is mended in 6.8 (the releases between are not known here).
+TEST(QtInsertion, DataWithNoFormats) {
+  struct PlainBox : QPlainTextEdit {
+    using QPlainTextEdit::insertFromMimeData;
+  };
+  const auto insertNothing = [] {
+    PlainBox box;
+    QMimeData empty;
+    box.insertFromMimeData(&empty);
+    return box.toPlainText();
+  };
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(insertNothing(), "");
+#elif QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  EXPECT_EQ(insertNothing(), QString());
+#else
+  GTEST_SKIP() << "not known for Qt " << qVersion();
+#endif
 }
 
 TEST_F(MemoInputTest, OrdinaryPastingAndTypingStillWork) {
