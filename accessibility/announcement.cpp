@@ -40,7 +40,9 @@ QAccessibleInterface* Announcement::CreateAccessible() { return new AccessibleAn
 
 void Announcement::Show(const QString& text) {
   // Screen readers present a notification as it becomes showing: the last message is hidden first, so
-  // that the next one is news even where its text is the same.
+  // that the next one is news even where its text is the same. A changed name would not do: screen
+  // readers speak one only for the focus, and Qt 6.4 sends it as the object rather than the name (6.8
+  // sends the name; the test of Qt's accessibility bridge shows which the Qt built with does).
   if (shown_) {
     shown_ = false;
     QAccessibleEvent hide(this, QAccessible::ObjectHide);

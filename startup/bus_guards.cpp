@@ -32,7 +32,8 @@ void AvoidSilentBuses() {
 
   // Qt keeps its first connection to each bus, failed or not, for the life of the process: with the
   // address leading nowhere it fails at once, and no later use waits on the silent bus. The accessibility
-  // bus found is never named to Qt itself, which then would not listen on it (Qt 6.4).
+  // bus found is never named to Qt itself: Qt finds the same one, and Qt 6.4, told it outright, does not
+  // appear on it (6.8 does; the test of Qt's accessibility bridge shows which the Qt built with does).
   if (sessionProbe.bus == BusAnswer::Silent) SetVariable("DBUS_SESSION_BUS_ADDRESS", kNowhere);
   if (accessibility.answer == BusAnswer::Silent) SetVariable("AT_SPI_BUS_ADDRESS", kNowhere);
 }

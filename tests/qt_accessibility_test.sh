@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Shows, on the Qt the program is built with, the two faults of Qt's accessibility bridge that start-up
+# and the search's announcement keep clear of: on Qt 6.4 a program told its accessibility bus in
+# AT_SPI_BUS_ADDRESS never appears on it, and a changed accessible name reaches the bus as the object
+# instead of its new name. Qt 6.8 has neither; for the releases between, nothing is known and the test
+# skips. Usage: qt_accessibility_test.sh KELBAST RENAMED-LABEL QT-VERSION
+set -euo pipefail
+kelbast=$1 label=$2 qt=$3
+# shellcheck source=../script/lib/xsession.sh
+source "$(dirname "$0")/../script/lib/xsession.sh"
+at_least() { [ "$(printf '%s\n' "$2" "$1" | sort -V | head -n 1)" = "$2" ]; }
+if at_least "$qt" 6.8; then faulty=no; elif ! at_least "$qt" 6.5; then faulty=yes; else
+  echo "nothing known of Qt $qt"
+  exit 77
+fi
+start_x_session
+start_accessibility_bus
+address=$(dbus-send --session --dest=org.a11y.Bus --print-reply=literal /org/a11y/bus org.a11y.Bus.GetAddress)
+address=${address//[[:space:]]/}
+
+# The bus named outright.
+AT_SPI_BUS_ADDRESS=$address "$kelbast" >"$work/kelbast.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+window=$(find_window) || fail "no window: $(cat "$work/kelbast.log")"
+if "$(dirname "$0")/a11y.py" --pid "$pid" --wait 5 extents SearchBtn >/dev/null 2>&1; then heard=no; else heard=yes; fi
+[ "$heard" = "$faulty" ] || fail "Qt $qt: a program told its accessibility bus is missing from it: $heard, not $faulty"
+echo "ok: Qt $qt: a program told its accessibility bus is missing from it: $faulty"
+close_and_expect_success "$window" "$pid" "named bus" "$work/kelbast.log"
+
+# A renamed label, as a screen reader hears of it.
+/usr/bin/python3 - "$label" >"$work/renamed" <<'PY' || fail "no name change heard: $(cat "$work/renamed")"
+import subprocess, sys, threading
+import pyatspi
+
+def heard(event):
+    if event.type.startswith("object:property-change:accessible-name"):
+        print(event.any_data if isinstance(event.any_data, str) else "not a name", flush=True)
+        pyatspi.Registry.stop()
+
+pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-name")
+label = subprocess.Popen([sys.argv[1]])
+threading.Timer(10, pyatspi.Registry.stop).start()
+pyatspi.Registry.start()
+sys.exit(label.wait())
+PY
+renamed=$(head -n 1 "$work/renamed")
+[ "$renamed" != "second name" ] && wrong=yes || wrong=no
+[ "$wrong" = "$faulty" ] || fail "Qt $qt: a changed name heard as \"$renamed\""
+echo "ok: Qt $qt: a changed name heard as \"$renamed\""

@@ -1,0 +1,15 @@
+// A plain Qt label that renames itself once shown, for the test of what Qt tells screen readers of it.
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QLabel label(QStringLiteral("Renamed"));
+  label.setAccessibleName(QStringLiteral("first name"));
+  label.show();
+  // Time for a listener to see the label before it changes, and for the change's event to go out.
+  QTimer::singleShot(1500, &label, [&label] { label.setAccessibleName(QStringLiteral("second name")); });
+  QTimer::singleShot(3000, &application, &QApplication::quit);
+  return application.exec();
+}
