@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ class Sizes {
     widget.setGeometry(qRound(box.x / ratio_), qRound(box.y / ratio_), qRound(box.width / ratio_),
                        qRound(box.height / ratio_));
   }
-  QFont Font(const forms::FontDefinition& definition, const QWidget& widget) const {
+  // The font a control's definition names, or the widget's own where it names none.
+  QFont Font(const std::optional<forms::FontDefinition>& named, const QWidget& widget) const {
+    if (!named) return widget.font();
+    const forms::FontDefinition& definition = *named;
     // Liberation Sans is what stands in for Arial here; a plain program names the font it means.
     QFont font(QStringLiteral("Liberation Sans"));
     // Rounded down, as Kelbast rounds its fonts, so that both draw the same text.
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
   QFrame panel(&window);
   panel.setFrameStyle(QFrame::Panel | QFrame::Raised);
   sizes.Place(panel, "Panel1");
-  panel.setFont(sizes.Font(*bench::Control(form, "Panel1").font, panel));
+  panel.setFont(sizes.Font(bench::Control(form, "Panel1").font, panel));
   QLabel image(&panel);
   sizes.Place(image, "Image1");
   image.setScaledContents(true);
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
   memo2.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   const forms::ControlDefinition& creditDefinition = bench::Control(form, "StaticText1");
   QLabel credit(QString::fromStdString(creditDefinition.caption), &window);
-  credit.setFont(sizes.Font(*creditDefinition.font, credit));
+  credit.setFont(sizes.Font(creditDefinition.font, credit));
   QPalette blue = credit.palette();
   blue.setColor(QPalette::WindowText, Qt::blue);
   credit.setPalette(blue);

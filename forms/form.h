@@ -39,8 +39,12 @@ class Bind {
  public:
   explicit Bind(Form* form) : form_(form) {}
 
+  // A member of the form that holds a control; the alias also reads the same to every clang-format.
   template <class Kind>
-  Bind& Control(const std::string& name, Kind* Form::*member) {
+  using ControlMember = Kind* Form::*;
+
+  template <class Kind>
+  Bind& Control(const std::string& name, ControlMember<Kind> member) {
     Form* form = form_;
     const auto bind = [form, member](TControl* control) {
       auto* typed = dynamic_cast<Kind*>(control);

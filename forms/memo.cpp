@@ -104,7 +104,9 @@ void TMemo::BeginUpdate() {
 }
 
 void TMemo::EndUpdate() {
-  if (updateDepth_ == 0 || --updateDepth_ > 0) return;
+  if (updateDepth_ == 0) return;
+  --updateDepth_;
+  if (updateDepth_ > 0) return;
   if (std::exchange(pendingFromBox_, false)) pending_ = Lines();
   Show(pending_);
   pending_.clear();

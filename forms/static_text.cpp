@@ -34,7 +34,8 @@ class AccessibleStaticText : public QAccessibleWidget {
                                    : QAccessibleWidget::localizedActionDescription(action);
   }
   void doAction(const QString& action) override {
-    if (action == pressAction() && Text()->Clickable()) emit Text()->clicked();
+    TStaticText* text = Text();
+    if (action == pressAction() && text->Clickable()) emit text->clicked();
   }
   // The keys that press it once it has the focus, as keyPressEvent takes them.
   QStringList keyBindingsForAction(const QString& action) const override {

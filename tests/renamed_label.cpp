@@ -9,7 +9,13 @@ int main(int argc, char** argv) {
   label.setAccessibleName(QStringLiteral("first name"));
   label.show();
   // Time for a listener to see the label before it changes, and for the change's event to go out.
-  QTimer::singleShot(1500, &label, [&label] { label.setAccessibleName(QStringLiteral("second name")); });
-  QTimer::singleShot(3000, &application, &QApplication::quit);
+  QTimer rename;
+  QObject::connect(&rename, &QTimer::timeout, &label,
+                   [&label] { label.setAccessibleName(QStringLiteral("second name")); });
+  rename.setSingleShot(true);
+  rename.start(1500);
+  QTimer end;
+  QObject::connect(&end, &QTimer::timeout, &application, &QApplication::quit);
+  end.start(3000);
   return application.exec();
 }
