@@ -129,11 +129,10 @@ TEST(Scaling, NoTextWrapsOrIsCutOffAtAnyResolution) {
   const forms::FormDefinition& definition = Form1Definition();
   const screen::BaseFont base = screen::MeasuredBaseFont(
       {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
-  screen::TextHeights heights;
   std::string fitted;
   for (const int ppi : resolutions) {
     SCOPED_TRACE(std::to_string(ppi) + " ppi");
-    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, std::ref(heights));
+    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
     TForm1 form(metrics);
     form.show();
     EXPECT_EQ(TextsThatDoNotFit(form), std::vector<std::string>{}) << "as the window opens";
@@ -175,9 +174,8 @@ TEST(Scaling, AWindowScaledAgainIsTheWindowBuiltAtThatScale) {
   const forms::FormDefinition& definition = Form1Definition();
   const screen::BaseFont base = screen::MeasuredBaseFont(
       {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
-  screen::TextHeights heights;
   const auto at = [&](int ppi) {
-    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, std::ref(heights));
+    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
   };
   // 84 ppi fits the solutions box's font below the rule's; 120 is the design; 200 enlarges.
   const std::pair<int, int> changes[] = {{84, 120}, {120, 84}, {200, 84}, {84, 200}};
