@@ -13,6 +13,7 @@
 #include "accessibility/announcement.h"
 #include "forms/control.h"
 #include "forms/definition.h"
+#include "screen/fit.h"
 #include "screen/scaling.h"
 #include "screen/work_area.h"
 
@@ -89,10 +90,10 @@ class TForm : public QWidget {
   accessibility::Announcement* Announcement() const { return announcement_; }
 
  protected:
-  // Builds the window from its definition for the screen it opens on. Where the window, with the frame the
-  // window manager gives it, would not fit its monitor's work area, it is scaled down until it does
-  // (screen::FitWindow). Where it may not fit even with a common frame, the frame is asked of the window
-  // manager before the window is first shown.
+  // Builds the window from its definition for the screen it opens on, once, at the scale it opens at: where
+  // the window, with the frame the window manager gives it, would not fit its monitor's work area at the
+  // screen's scale, at the largest that fits (screen::FitWindow). Where it may not fit even with a common
+  // frame, the frame is asked of the window manager before the window is first shown.
   void Load(const FormDefinition& definition, const FormBindings& bindings);
   // For a screen given, as tests need: the window keeps that screen's scale wherever it is shown.
   void Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
@@ -116,7 +117,12 @@ class TForm : public QWidget {
     TControl* control;
   };
 
-  void Build(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
+  // Takes the definition and the screen's own metrics, before anything is built.
+  void Measure(const FormDefinition& definition, const screen::ScreenMetrics& metrics);
+  // The scale and place at which the window fits its monitor with `frame` around it (screen::FitWindow).
+  screen::WindowFit Fit(const QMargins& frame, const std::vector<screen::Monitor>& monitors) const;
+  // Makes the window and its controls from the definition at `metrics`.
+  void Build(const FormBindings& bindings, const screen::ScreenMetrics& metrics);
   // Loads the definition's control at `index`; `loaded` gives each control loaded so far, by name, its
   // place in controls_.
   void LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
