@@ -84,6 +84,9 @@ class TForm : public QWidget {
   // one stays unreachable from the form's members, a click handler that is not bound is not called.
   const std::vector<std::string>& LoadProblems() const { return problems_; }
 
+  // What the window is scaled to: the screen's own metrics, or smaller where it had to fit its monitor.
+  const screen::ScreenMetrics& Metrics() const { return metrics_; }
+
   // Tells screen readers `text` without moving the focus or showing anything.
   void Announce(const QString& text);
   // The form's announcement, none before its first.
