@@ -21,10 +21,13 @@ Scaling Within(int room, int design, qreal pixelRatio) {
 int FittingFontPixels(int largest, const std::function<bool(int pixels)>& fits) {
   if (largest <= 0 || fits(largest)) return largest;
   int low = largest - largest / 2;  // the smallest allowed: half of the largest, rounded up
-  if (low == largest || !fits(low)) return largest;
+  if (low == largest) return largest;
+  // Hinting most often makes the rule's size a little too wide, and the next one down fits: asked first.
+  int high = largest - 1;
+  if (fits(high)) return high;
+  if (low == high || !fits(low)) return largest;
   // `low` fits and `high` does not: halving the gap keeps that true and asks about a size at most
   // log2(largest) times, where stepping one pixel at a time would ask half the sizes there are.
-  int high = largest;
   while (high - low > 1) {
     const int middle = low + (high - low) / 2;
     (fits(middle) ? low : high) = middle;

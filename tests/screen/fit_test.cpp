@@ -26,9 +26,10 @@ TEST(FittingFontPixels, IsTheLargestSizeThatFitsUpToTheRulesAndNotBelowHalfOfIt)
       {"the rule's size fits", [](int) { return true; }, 18, 18},
       {"fits from 16 down", [](int pixels) { return pixels <= 16; }, 18, 16},
       {"fits from 17 down", [](int pixels) { return pixels <= 17; }, 18, 17},
+      {"hinting: 17 fits, 18 and 16 do not", [](int pixels) { return pixels == 17 || pixels < 14; }, 18, 17},
       {"hinting: 15 fits, 16 and 14 do not", [](int pixels) { return pixels == 15 || pixels < 14; }, 18, 15},
       // Halving passes over a size that fits between two that do not: 13 fits, so 14 to 17 are halved.
-      {"hinting: 17 fits, 18 and 16 do not", [](int pixels) { return pixels == 17 || pixels < 14; }, 18, 13},
+      {"hinting: 16 fits, 17 and 15 do not", [](int pixels) { return pixels == 16 || pixels < 14; }, 18, 13},
       {"half the rule's size still fits", [](int pixels) { return pixels <= 9; }, 18, 9},
       {"half of an odd size rounds up", [](int pixels) { return pixels <= 10; }, 19, 10},
       {"only below half fits: too narrow at any size", [](int pixels) { return pixels <= 8; }, 18, 18},
@@ -52,7 +53,7 @@ TEST(FittingFontPixels, AsksAHandfulOfSizesAtAnyScale) {
   for (long long pixels = 301; pixels < 2'000'000'000; pixels += pixels / 3)
     largest.push_back(static_cast<int>(pixels));
   for (const int rule : largest) {
-    int bound = 2;  // 2 + log2(rule), rounded up
+    int bound = 3;  // 3 + log2(rule), rounded up
     for (int span = rule; span > 1; span = (span + 1) / 2) ++bound;
     for (const int limit :
          {rule / 2 - 1, rule / 2, rule - rule / 2, static_cast<int>(rule * 2LL / 3), rule - 1, rule}) {
