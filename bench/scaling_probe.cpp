@@ -1,20 +1,18 @@
-// Prints the factor Kelbast scales its design by on this display, as "NUMERATOR DENOMINATOR", so that the
-// benchmarks' plain window can take Kelbast's sizes without measuring fonts in the runs that are timed.
-#include <QGuiApplication>
-
+// Prints the factor Kelbast scales its design by on this display, fitted to the screen where it must be,
+// as "NUMERATOR DENOMINATOR", so that the benchmarks' plain window can take Kelbast's sizes without
+// measuring fonts or the screen in the runs that are timed.
 #include <cstdio>
 
 #include "forms/application.h"
-#include "forms/form.h"
 #include "ui/app_info.h"
-#include "ui/form1_definition.h"
+#include "ui/form1.h"
 
 int main() {
   forms::TApplication application(kelbast::kApplicationInfo);
   application.Initialize();
-  // Measured as the window measures the screen it opens on.
-  const screen::ScreenMetrics metrics =
-      forms::MeasureScreen(kelbast::Form1Definition(), QGuiApplication::primaryScreen());
+  // The window itself, built as it opens, never shown.
+  const kelbast::TForm1 form;
+  const screen::ScreenMetrics& metrics = form.Metrics();
   std::printf("%d %d\n", metrics.scaling.numerator, metrics.scaling.denominator);
   return 0;
 }

@@ -29,11 +29,12 @@ kelbast_default_link_option("-z[ ,]?(no)?relro" -Wl,-z,relro)
 kelbast_default_link_option("-z[ ,]?(now|lazy)" -Wl,-z,now)
 
 # The sanitizers, one set for the whole tree: the fuzzing tree adds libFuzzer's coverage to everything
-# and links libFuzzer's main into the fuzz targets alone (tests/fuzz).
+# and links libFuzzer's main into the fuzz targets alone (tests/fuzz). A floating-point number too large
+# for the integer it is converted to is undefined too, and g++ checks it only when asked by name.
 if(KELBAST_BUILD_FUZZERS)
-  set(sanitizers fuzzer-no-link,address,undefined)
+  set(sanitizers fuzzer-no-link,address,undefined,float-cast-overflow)
 elseif(KELBAST_SANITIZE)
-  set(sanitizers address,undefined)
+  set(sanitizers address,undefined,float-cast-overflow)
 endif()
 if(DEFINED sanitizers)
   add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)

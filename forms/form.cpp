@@ -120,33 +120,44 @@ void TForm::Announce(const QString& text) {
 }
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings) {
-  Build(definition, bindings, MeasureScreen(definition, screen()));
+  Measure(definition, MeasureScreen(definition, screen()));
   fitsScreen_ = true;
-  // The first frame shown should already fit. Where the window fits its monitor at its own scale even
-  // with twice the frame desktops commonly draw, it opens so, and the real frame corrects only where it
-  // opens; only a window that may not fit asks the window manager for its frame before it is mapped,
-  // a round trip of some milliseconds. Where the window manager cannot tell, the common frame is assumed,
-  // and the window fitted again once, when its real frame is known.
+  // The scale is settled before any control is made, so that the window is built once, at the size it
+  // opens at. Where the window fits its monitor at its own scale even with twice the frame desktops
+  // commonly draw, it opens so, and the real frame corrects only where it opens; only a window that may
+  // not fit asks the window manager for its frame before it is mapped, a round trip of some milliseconds.
+  // Where the window manager cannot tell, the common frame is assumed, and the window fitted again once,
+  // when its real frame is known.
   const std::vector<screen::Monitor> monitors = screen::MeasureMonitors();
-  const QSize client(definition.clientWidth, definition.clientHeight);
-  const screen::WindowFit roomy =
-      screen::FitWindow(screenMetrics_, client, designedPosition_, kCommonFrame * 2, monitors);
+  const screen::WindowFit roomy = Fit(kCommonFrame * 2, monitors);
   const bool fitsAnyway = roomy.fits && roomy.metrics.scaling == screenMetrics_.scaling;
-  FitToScreen(fitsAnyway ? kCommonFrame : screen::RequestFrameExtents(kFrameAnswerWait).value_or(kCommonFrame),
-              monitors);
+  fittedFrame_ = fitsAnyway ? kCommonFrame : screen::RequestFrameExtents(kFrameAnswerWait).value_or(kCommonFrame);
+  const screen::WindowFit fit = Fit(fittedFrame_, monitors);
+  Build(bindings, fit.metrics);
+  move(fit.position);
 }
 
 void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
-  Build(definition, bindings, metrics);
+  Measure(definition, metrics);
+  Build(bindings, metrics);
   // Until the window manager has framed the window its frame is unknown: placed by its client size first.
   move(screen::PlaceOnScreen(designedPosition_, size(),
                              screen::WorkAreaAt(designedPosition_, screen::MeasureMonitors())));
 }
 
-void TForm::Build(const FormDefinition& definition, const FormBindings& bindings,
-                  const screen::ScreenMetrics& metrics) {
+void TForm::Measure(const FormDefinition& definition, const screen::ScreenMetrics& metrics) {
   definition_ = definition;
   screenMetrics_ = metrics;
+  designedPosition_ = QPoint(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
+}
+
+screen::WindowFit TForm::Fit(const QMargins& frame, const std::vector<screen::Monitor>& monitors) const {
+  return screen::FitWindow(screenMetrics_, QSize(definition_.clientWidth, definition_.clientHeight), designedPosition_,
+                           frame, monitors);
+}
+
+void TForm::Build(const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
+  const FormDefinition& definition = definition_;
   metrics_ = metrics;
   problems_ = bindings.problems;
   setObjectName(QString::fromStdString(definition.name));
@@ -160,7 +171,7 @@ void TForm::Build(const FormDefinition& definition, const FormBindings& bindings
   ApplyFont(this, definition.font, metrics);
 
   std::map<std::string, std::size_t, std::less<>> loaded;
-  for (std::size_t i = 0; i < definition_.controls.size(); ++i) LoadControl(i, bindings, metrics, loaded);
+  for (std::size_t i = 0; i < definition.controls.size(); ++i) LoadControl(i, bindings, metrics, loaded);
   for (const auto& [name, bind] : bindings.controls) {
     if (!loaded.contains(name))
       problems_.push_back(name + ": bound to a member, but the definition has no such control");
@@ -173,7 +184,6 @@ void TForm::Build(const FormDefinition& definition, const FormBindings& bindings
   if (!order.empty()) order.front()->setFocus();
 
   resize(metrics.Size(definition.clientWidth), metrics.Size(definition.clientHeight));
-  designedPosition_ = QPoint(metrics.ScreenPosition(definition.left), metrics.ScreenPosition(definition.top));
   AlignControls(this);
   FitFonts(metrics);
 }
@@ -202,8 +212,7 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
 
 void TForm::FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors) {
   fittedFrame_ = frame;
-  const screen::WindowFit fit = screen::FitWindow(
-      screenMetrics_, QSize(definition_.clientWidth, definition_.clientHeight), designedPosition_, frame, monitors);
+  const screen::WindowFit fit = Fit(frame, monitors);
   if (!(fit.metrics.scaling == metrics_.scaling)) Scale(fit.metrics);
   move(fit.position);
 }

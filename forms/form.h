@@ -13,6 +13,7 @@
 #include "accessibility/announcement.h"
 #include "forms/control.h"
 #include "forms/definition.h"
+#include "screen/fit.h"
 #include "screen/scaling.h"
 #include "screen/work_area.h"
 
@@ -87,16 +88,19 @@ class TForm : public QWidget {
   // one stays unreachable from the form's members, a click handler that is not bound is not called.
   const std::vector<std::string>& LoadProblems() const { return problems_; }
 
+  // What the window is scaled to: the screen's own metrics, or smaller where it had to fit its monitor.
+  const screen::ScreenMetrics& Metrics() const { return metrics_; }
+
   // Tells screen readers `text` without moving the focus or showing anything.
   void Announce(const QString& text);
   // The form's announcement, none before its first.
   accessibility::Announcement* Announcement() const { return announcement_; }
 
  protected:
-  // Builds the window from its definition for the screen it opens on. Where the window, with the frame the
-  // window manager gives it, would not fit its monitor's work area, it is scaled down until it does
-  // (screen::FitWindow). Where it may not fit even with a common frame, the frame is asked of the window
-  // manager before the window is first shown.
+  // Builds the window from its definition for the screen it opens on, once, at the scale it opens at: where
+  // the window, with the frame the window manager gives it, would not fit its monitor's work area at the
+  // screen's scale, at the largest that fits (screen::FitWindow). Where it may not fit even with a common
+  // frame, the frame is asked of the window manager before the window is first shown.
   void Load(const FormDefinition& definition, const FormBindings& bindings);
   // For a screen given, as tests need: the window keeps that screen's scale wherever it is shown.
   void Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
@@ -120,7 +124,12 @@ class TForm : public QWidget {
     TControl* control;
   };
 
-  void Build(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
+  // Takes the definition and the screen's own metrics, before anything is built.
+  void Measure(const FormDefinition& definition, const screen::ScreenMetrics& metrics);
+  // The scale and place at which the window fits its monitor with `frame` around it (screen::FitWindow).
+  screen::WindowFit Fit(const QMargins& frame, const std::vector<screen::Monitor>& monitors) const;
+  // Makes the window and its controls from the definition at `metrics`.
+  void Build(const FormBindings& bindings, const screen::ScreenMetrics& metrics);
   // Loads the definition's control at `index`; `loaded` gives each control loaded so far, by name, its
   // place in controls_.
   void LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,

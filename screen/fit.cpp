@@ -19,10 +19,20 @@ Scaling Within(int room, int design, qreal pixelRatio) {
 }  // namespace
 
 int FittingFontPixels(int largest, const std::function<bool(int pixels)>& fits) {
-  for (int pixels = largest; pixels > 0 && pixels * 2 >= largest; --pixels) {
-    if (fits(pixels)) return pixels;
+  if (largest <= 0 || fits(largest)) return largest;
+  int low = largest - largest / 2;  // the smallest allowed: half of the largest, rounded up
+  if (low == largest) return largest;
+  // Hinting most often makes the rule's size a little too wide, and the next one down fits: asked first.
+  int high = largest - 1;
+  if (fits(high)) return high;
+  if (low == high || !fits(low)) return largest;
+  // `low` fits and `high` does not: halving the gap keeps that true and asks about a size at most
+  // log2(largest) times, where stepping one pixel at a time would ask half the sizes there are.
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (fits(middle) ? low : high) = middle;
   }
-  return largest;
+  return low;
 }
 
 WindowFit FitWindow(const ScreenMetrics& metrics, QSize client, QPoint designed, const QMargins& frame,

@@ -15,9 +15,12 @@
 namespace screen {
 
 // The size text is drawn at: the largest whole number of device pixels, at most `largest` (what the scaling
-// rule gives), at which `fits` holds. Sizes are tried from `largest` down, since hinting can make a smaller
-// size the wider one. Below half of `largest` the text would be too small to read, so where nothing fits
-// down to that, the text keeps `largest`: the control is too narrow for its text at any size.
+// rule gives), at which `fits` holds, as far as the sizes asked tell: `largest` or the next size down
+// where either fits, else a size that fits where the next larger one does not, found by halving the range.
+// Hinting can make a smaller size the wider one, and then a size between two that do not fit, which would
+// fit, may be passed over. Below half of `largest` the text would be too small to read, so where half does
+// not fit, the text keeps `largest`: the control is too narrow for its text at any size. `fits` is asked
+// at most 3 + log2(largest) times.
 int FittingFontPixels(int largest, const std::function<bool(int pixels)>& fits);
 
 // The smallest the window is scaled to to fit a monitor, in device pixels per design pixel: half its

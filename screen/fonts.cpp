@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace screen {
@@ -30,23 +31,13 @@ QFont MeasuredFont(const QString& family, int pixelSize) {
   return font;
 }
 
-int TextHeights::operator()(const std::string& family, int pixelSize) {
-  const QString name = QString::fromStdString(family);
-  if (!loaded_.isValid() || name != family_) {
-    family_ = name;
-    // No font file at all (fontconfig's generic names are still listed, and Qt 6.4 hands out a raw font
-    // that says it is valid and crashes when asked its name), or a bitmap font of fixed sizes: nothing
-    // whose height follows the pixel size.
-    const QFont font = MeasuredFont(name, pixelSize);
-    const QString drawn = QFontInfo(font).family();
-    const bool measurable = !drawn.isEmpty() && QFontDatabase::isSmoothlyScalable(drawn);
-    loaded_ = measurable ? QRawFont::fromFont(font) : QRawFont();
-  }
-  if (!loaded_.isValid()) return 0;
-  if (loaded_.pixelSize() == pixelSize) return qRound(loaded_.ascent()) + qRound(loaded_.descent());
-  QRawFont sized = loaded_;
-  sized.setPixelSize(pixelSize);
-  return qRound(sized.ascent()) + qRound(sized.descent());
+int TextHeight(const std::string& family, int pixelSize) {
+  if (pixelSize <= 0) return 0;
+  const QFont font = MeasuredFont(QString::fromStdString(family), pixelSize);
+  // No font file at all (fontconfig's generic names are still listed), or a bitmap font of fixed sizes.
+  const QString drawn = QFontInfo(font).family();
+  if (drawn.isEmpty() || !QFontDatabase::isSmoothlyScalable(drawn)) return 0;
+  return QFontMetrics(font).height();
 }
 
 }  // namespace screen

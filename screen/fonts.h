@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QFont>
-#include <QRawFont>
 #include <QString>
 
 #include <string>
@@ -18,18 +17,8 @@ QString InstalledFamily(const QString& family);
 // The base font at a pixel size, as the scaling rule measures it.
 QFont MeasuredFont(const QString& family, int pixelSize);
 
-// Text heights (ascent plus descent, each rounded, as QFontMetrics::height gives them) of families at
-// pixel sizes; 0 where the family draws with no scalable font. A family is loaded once, at the first
-// size asked; other sizes are that font set to them.
-// Each load asks fontconfig to match the font against every installed one for its rendering settings,
-// while the heights come from the font's own metrics at each size, which need no such match.
-class TextHeights {
- public:
-  int operator()(const std::string& family, int pixelSize);
-
- private:
-  QString family_;
-  QRawFont loaded_;
-};
+// The text height (QFontMetrics::height) of a family at a pixel size; 0 where the family draws with no
+// scalable font, whose height does not follow the size.
+int TextHeight(const std::string& family, int pixelSize);
 
 }  // namespace screen

@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <functional>
-
 #include "screen/fonts.h"
 #include "screen/x11_desktop.h"
 
@@ -25,9 +23,8 @@ BaseFont MeasuredBaseFont(const Design& design) {
 }
 
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor) {
-  TextHeights heights;
   return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, screen->devicePixelRatio(), design.pixelsPerInch,
-                    MeasuredBaseFont(design), std::ref(heights));
+                    MeasuredBaseFont(design), &TextHeight);
 }
 
 std::vector<Monitor> MeasureMonitors() {

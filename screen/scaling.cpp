@@ -1,6 +1,8 @@
 // Screen scaling, kept free of widgets and of the real screen so that it can be checked for any of them.
 #include "screen/scaling.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -29,7 +31,12 @@ Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseF
 
 ScreenMetrics MetricsFor(qreal logicalPixelsPerInch, qreal pixelRatio, int designPixelsPerInch, const BaseFont& font,
                          const TextHeightFn& textHeight) {
-  const int screenPixelsPerInch = qRound(logicalPixelsPerInch * pixelRatio);
+  // Clamped as a floating-point number first: a factor such as 1e300 has no integer to round to.
+  const qreal resolution = logicalPixelsPerInch * pixelRatio;
+  const int screenPixelsPerInch = std::isnan(resolution)
+                                      ? designPixelsPerInch
+                                      : qRound(std::clamp<qreal>(resolution, designPixelsPerInch * kSmallestResolution,
+                                                                 designPixelsPerInch * kLargestResolution));
   return {ScalingFor(screenPixelsPerInch, designPixelsPerInch, font, textHeight), pixelRatio};
 }
 

@@ -60,6 +60,14 @@ struct ScreenMetrics {
   qreal FontPixels(int design) const { return scaling.ScaleDown(design) / pixelRatio; }
 };
 
+// The resolutions the rule scales to, as fractions of the design's: from half, where the window's text is
+// still eight and nine pixels high, to eight times, more than any screen has. A setting beyond them (a slip
+// of a few digits in a scale factor, a resolution of 0, or 1) is taken at the nearer bound, and one that is
+// no number at all at the design's, so that no setting makes a window too small to read or too large to
+// build; a screen smaller than the window at its resolution still makes it smaller (screen::FitWindow).
+inline constexpr qreal kSmallestResolution = 0.5;
+inline constexpr qreal kLargestResolution = 8.0;
+
 // The metrics of a screen as Qt describes it: widget pixels per inch and device pixels per widget pixel.
 // The rule is about the screen's own pixels, so its resolution is counted in device pixels: Xft.dpi 120
 // on X11 reads as 96 logical pixels per inch at a ratio of 1.25, and that is a screen of 120.

@@ -22,7 +22,8 @@ bool HasFullLine(const BoardPattern& board) {
 }
 
 std::string TestedLine(std::size_t number, int value, const BoardPattern& board, const char* verdict) {
-  // "#84: 504=XXX,XXX,000  No" is the longest shape: 25 characters plus room for any running number.
+  // A "Yes" line is the longest shape, 25 characters ("#84: 504=XXX,XXX,000  No" has 24), with room
+  // to spare for any running number.
   char line[64];
   std::snprintf(line, sizeof line, "#%2zu: %d=%.3s,%.3s,%.3s  %s", number, value, board.c_str(), board.c_str() + 3,
                 board.c_str() + 6, verdict);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,25 +25,53 @@ TEST(FittingFontPixels, IsTheLargestSizeThatFitsUpToTheRulesAndNotBelowHalfOfIt)
   } cases[] = {
       {"the rule's size fits", [](int) { return true; }, 18, 18},
       {"fits from 16 down", [](int pixels) { return pixels <= 16; }, 18, 16},
+      {"fits from 17 down", [](int pixels) { return pixels <= 17; }, 18, 17},
       {"hinting: 17 fits, 18 and 16 do not", [](int pixels) { return pixels == 17 || pixels < 14; }, 18, 17},
+      {"hinting: 15 fits, 16 and 14 do not", [](int pixels) { return pixels == 15 || pixels < 14; }, 18, 15},
+      // Halving passes over a size that fits between two that do not: 13 fits, so 14 to 17 are halved.
+      {"hinting: 16 fits, 17 and 15 do not", [](int pixels) { return pixels == 16 || pixels < 14; }, 18, 13},
       {"half the rule's size still fits", [](int pixels) { return pixels <= 9; }, 18, 9},
+      {"half of an odd size rounds up", [](int pixels) { return pixels <= 10; }, 19, 10},
       {"only below half fits: too narrow at any size", [](int pixels) { return pixels <= 8; }, 18, 18},
       {"nothing fits", [](int) { return false; }, 18, 18},
       {"one pixel that does not fit", [](int) { return false; }, 1, 1},
       {"no size", [](int) { return true; }, 0, 0},
+      {"less than none", [](int) { return true; }, -5, -5},
+      {"the largest size there is", [](int pixels) { return pixels <= 1'500'000'000; }, 2'147'483'647, 1'500'000'000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<int> asked;
-    const int fitted = FittingFontPixels(c.largest, [&](int pixels) {
-      asked.push_back(pixels);
-      return c.fits(pixels);
-    });
-    EXPECT_EQ(fitted, c.expected);
-    // From the rule's size down, each size once, none after the first that fits.
-    for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i], c.largest - static_cast<int>(i));
-    if (!asked.empty() && c.fits(asked.back())) {
-      EXPECT_EQ(asked.back(), c.expected);
+    EXPECT_EQ(FittingFontPixels(c.largest, c.fits), c.expected);
+  }
+}
+
+// Over every rule's size up to a screen's worth and beyond, and every width a text may need: the size
+// fitted is one that fits where the next does not, never below half, found with a handful of layouts.
+TEST(FittingFontPixels, AsksAHandfulOfSizesAtAnyScale) {
+  std::vector<int> largest;
+  for (int pixels = 1; pixels <= 300; ++pixels) largest.push_back(pixels);
+  for (long long pixels = 301; pixels < 2'000'000'000; pixels += pixels / 3)
+    largest.push_back(static_cast<int>(pixels));
+  for (const int rule : largest) {
+    int bound = 3;  // 3 + log2(rule), rounded up
+    for (int span = rule; span > 1; span = (span + 1) / 2) ++bound;
+    for (const int limit :
+         {rule / 2 - 1, rule / 2, rule - rule / 2, static_cast<int>(rule * 2LL / 3), rule - 1, rule}) {
+      SCOPED_TRACE(std::to_string(rule) + " pixels, fits up to " + std::to_string(limit));
+      int asked = 0;
+      const auto fits = [&](int pixels) {
+        ++asked;
+        EXPECT_GE(pixels * 2LL, rule);
+        EXPECT_LE(pixels, rule);
+        return pixels <= limit;
+      };
+      const int fitted = FittingFontPixels(rule, fits);
+      EXPECT_LE(asked, bound);
+      if (limit * 2LL >= rule) {
+        EXPECT_EQ(fitted, limit);
+      } else {
+        EXPECT_EQ(fitted, rule);  // too narrow at any size it may have
+      }
     }
   }
 }

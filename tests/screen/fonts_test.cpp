@@ -1,17 +1,12 @@
-// Checks which installed family stands in for a named one, and that text heights measured by re-sizing a
-// loaded font are those of a font loaded at each size.
+// Checks which installed family stands in for a named one, and the text heights the scaling rule reads.
 #include <gtest/gtest.h>
 
 #include <QFont>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QFontMetrics>
-#include <QGuiApplication>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <algorithm>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "screen/fonts.h"
 
@@ -35,28 +30,24 @@ TEST(InstalledFamily, IsTheFamilyItselfOrItsFirstInstalledStandInOrNothing) {
   }
 }
 
-// Every size of both stand-ins, in an order that starts anywhere and switches family on the way, must
-// give the height a font loaded at that size gives, or windows would open at another size.
-void ExpectHeightsOfFontsLoadedAtEachSize(screen::TextHeights& heights, const std::string& seed) {
-  struct Ask {
-    const char* family;
-    int pixels;
-  };
-  std::vector<Ask> asks;
+// The scaling rule reads the base font's height at the screen's size, whatever that comes to: a size of
+// nothing or less is no font (Qt would warn of it), and a scalable family's height grows with its size.
+TEST(TextHeight, IsNoneBelowOnePixelAndGrowsWithTheSize) {
+  static int warnings = 0;
+  warnings = 0;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++warnings; });
   for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
-    for (int pixels = 4; pixels <= 80; ++pixels) asks.push_back({family, pixels});
+    for (const int pixels : {0, -1, -1000000}) EXPECT_EQ(screen::TextHeight(family, pixels), 0) << family << pixels;
+    int last = 0;
+    for (int pixels = 1; pixels <= 200; ++pixels) {
+      const int height = screen::TextHeight(family, pixels);
+      EXPECT_GE(height, std::max(last, 1)) << family << " at " << pixels << " pixels";
+      last = height;
+    }
   }
-  std::shuffle(asks.begin(), asks.end(), std::mt19937(20261222));
-  for (const Ask& ask : asks) {
-    const int loaded = QFontMetrics(screen::MeasuredFont(QString::fromLatin1(ask.family), ask.pixels)).height();
-    EXPECT_EQ(heights(ask.family, ask.pixels), loaded) << ask.family << " at " << ask.pixels << " pixels, " << seed;
-  }
-}
-
-// The window's base font is measured at two sizes on most screens; the second is the first one re-sized.
-TEST(TextHeights, AreThoseOfAFontLoadedAtEachSize) {
-  screen::TextHeights heights;
-  ExpectHeightsOfFontsLoadedAtEachSize(heights, "nothing loaded before");
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(warnings, 0);
 }
 
 }  // namespace

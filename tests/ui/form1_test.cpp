@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -129,11 +130,10 @@ TEST(Scaling, NoTextWrapsOrIsCutOffAtAnyResolution) {
   const forms::FormDefinition& definition = Form1Definition();
   const screen::BaseFont base = screen::MeasuredBaseFont(
       {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
-  screen::TextHeights heights;
   std::string fitted;
   for (const int ppi : resolutions) {
     SCOPED_TRACE(std::to_string(ppi) + " ppi");
-    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, std::ref(heights));
+    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
     TForm1 form(metrics);
     form.show();
     EXPECT_EQ(TextsThatDoNotFit(form), std::vector<std::string>{}) << "as the window opens";
@@ -165,6 +165,62 @@ std::vector<std::string> Layout(const QWidget& window) {
   return layout;
 }
 
+// Whatever resolution the desktop's settings come to (Xft.dpi or QT_FONT_DPI as Qt reads them, times
+// QT_SCALE_FACTOR), the window fitted to its monitor lies inside the work area, is never smaller than
+// half its design, draws every text whole, and nothing is said on the way.
+TEST(Scaling, AnySettingGivesAWindowBetweenHalfTheDesignAndTheWorkArea) {
+  const forms::FormDefinition& definition = Form1Definition();
+  const screen::BaseFont base = screen::MeasuredBaseFont(
+      {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double settings[] = {96,
+                             120,
+                             192,
+                             1,
+                             0,
+                             -96,
+                             1e-300,
+                             0.96,
+                             96 * 0.01,
+                             9600,
+                             1e8,
+                             1e9,
+                             96 * 1e7,
+                             96e300,
+                             infinity,
+                             -infinity,
+                             std::numeric_limits<double>::quiet_NaN()};
+  const QMargins frame(1, 20, 1, 5);
+  const QRect areas[] = {QRect(0, 0, 1600, 1000), QRect(0, 0, 1366, 768), QRect(0, 0, 3840, 2160)};
+  static std::vector<std::string> messages;
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.push_back(message.toStdString()); });
+  for (const QRect& area : areas) {
+    for (const double ppi : settings) {
+      SCOPED_TRACE(std::to_string(ppi) + " ppi on " + std::to_string(area.width()) + "x" +
+                   std::to_string(area.height()));
+      const ScreenMetrics screenMetrics =
+          screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
+      const screen::WindowFit fit =
+          screen::FitWindow(screenMetrics, QSize(definition.clientWidth, definition.clientHeight), QPoint(275, 144),
+                            frame, {{area, area}});
+      TForm1 form(fit.metrics);
+      form.show();
+      const QSize outer = form.size().grownBy(frame);
+      EXPECT_LE(outer.width(), area.width());
+      EXPECT_LE(outer.height(), area.height());
+      EXPECT_GE(form.width(), definition.clientWidth / 2);
+      EXPECT_GE(form.height(), definition.clientHeight / 2);
+      EXPECT_GE(FontPixels(form.Memo2), 7);
+      EXPECT_EQ(TextsThatDoNotFit(form), std::vector<std::string>{});
+      form.SearchBtnClick(form.SearchBtn);
+      EXPECT_EQ(TextsThatDoNotFit(form), std::vector<std::string>{}) << "after a search";
+    }
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
 // A window fitted to its monitor once its frame is known is scaled again where it stands: it must come
 // out as a window built at the new scale, fonts fitted to their boxes included, whichever way it goes.
 TEST(Scaling, AWindowScaledAgainIsTheWindowBuiltAtThatScale) {
@@ -175,9 +231,8 @@ TEST(Scaling, AWindowScaledAgainIsTheWindowBuiltAtThatScale) {
   const forms::FormDefinition& definition = Form1Definition();
   const screen::BaseFont base = screen::MeasuredBaseFont(
       {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
-  screen::TextHeights heights;
   const auto at = [&](int ppi) {
-    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, std::ref(heights));
+    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
   };
   // 84 ppi fits the solutions box's font below the rule's; 120 is the design; 200 enlarges.
   const std::pair<int, int> changes[] = {{84, 120}, {120, 84}, {200, 84}, {84, 200}};
