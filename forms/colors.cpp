@@ -78,4 +78,9 @@ QColor FrameColor(const QPalette& palette, const QColor& face, const QColor& ins
   return best;
 }
 
+QColor FocusColor(const QPalette& palette, const QColor& face) {
+  const QColor highlight = palette.color(QPalette::Highlight);
+  return Readable(highlight, face, highlight, kLineContrast);
+}
+
 }  // namespace forms

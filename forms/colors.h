@@ -37,4 +37,9 @@ void ApplyColor(QWidget* widget, Color color, const QPalette& system);
 // where none does, the palette's text colour.
 QColor FrameColor(const QPalette& palette, const QColor& face, const QColor& inside);
 
+// The colour of a focus ring drawn on `face`, where nothing else stands beside it: the palette's highlight,
+// the desktop's own colour for what is chosen, where it stands out at 3:1 against the face; else the
+// highlight made lighter or darker until it does.
+QColor FocusColor(const QPalette& palette, const QColor& face);
+
 }  // namespace forms

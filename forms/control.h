@@ -41,6 +41,9 @@ class TControl {
   // What a screen reader is told this control is; none: what Qt says of its widget class.
   virtual QAccessibleInterface* CreateAccessible() { return nullptr; }
 
+  // Whether the control draws its own focus ring; else its container draws it on the face around it.
+  virtual bool MarksOwnFocus() const { return false; }
+
   Align align = Align::None;
   std::optional<int> tabOrder;
 

@@ -3,6 +3,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "forms/button.h"
 #include "forms/colors.h"
+#include "forms/focus.h"
 #include "forms/image.h"
 #include "forms/memo.h"
 #include "forms/panel.h"
@@ -103,6 +105,12 @@ class AccessibleForm : public QAccessibleWidget {
 TForm::TForm(QWidget* parent) : QWidget(parent) {
   shown_.setSingleShot(true);
   connect(&shown_, &QTimer::timeout, this, &TForm::KeepOnScreen);
+  // The ring goes with the focus: from the control that had it to the one that has it.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    for (QWidget* widget : {old, now}) {
+      if (widget != nullptr && isAncestorOf(widget)) UpdateFocusRing(widget);
+    }
+  });
 }
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
@@ -320,6 +328,12 @@ void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const s
   if (!control->ConnectClick(this, [onClick = handler->second, sender] { onClick(sender); })) {
     problems_.push_back(name + ": has the click handler " + definition.onClick + ", but its kind is never clicked");
   }
+}
+
+void TForm::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  QPainter painter(this);
+  PaintChildFocusRings(this, painter);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

@@ -187,12 +187,13 @@ bool TMemo::event(QEvent* event) {
   const bool handled = QPlainTextEdit::event(event);
   if (event->type() == QEvent::Paint && frameShape() != QFrame::NoFrame) {
     // The style's line can be as faint as the face around it (Fusion's is under 2:1 even on its light
-    // palette). A cosmetic pen is one device pixel wide at any pixel ratio, where the style's line is.
+    // palette). The frame is the whole band between the box's edge and its inside, which is whole widget
+    // pixels and so whole device pixels at any whole pixel ratio: filled, it is one crisp line with the
+    // field right inside it, whatever the style drew there. A line one device pixel wide would leave the
+    // rest of the band to the style where a widget pixel is two or three device pixels, as on Wayland.
     QPainter painter(this);
-    QPen pen(FrameColor(palette(), palette().color(QPalette::Window), palette().color(QPalette::Base)));
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(contentsRect())));
+    painter.fillRect(rect(), FrameColor(palette(), palette().color(QPalette::Window), palette().color(QPalette::Base)));
   }
   return handled;
 }

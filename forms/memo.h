@@ -65,7 +65,7 @@ class TMemo : public QPlainTextEdit, public TControl {
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  // Paints the frame's outer line over the style's own, in a colour that stands out on any palette.
+  // Paints the frame, the band around its inside, over the style's own, in a colour that stands out on any palette.
   bool event(QEvent* event) override;
 
  private:

@@ -2,6 +2,9 @@
 #include "forms/panel.h"
 
 #include <QAccessibleWidget>
+#include <QPainter>
+
+#include "forms/focus.h"
 
 namespace forms {
 
@@ -19,6 +22,12 @@ QAccessibleInterface* TPanel::CreateAccessible() {
 void TPanel::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   AlignControls(this);
+}
+
+void TPanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter painter(this);
+  PaintChildFocusRings(this, painter);
 }
 
 }  // namespace forms

@@ -18,6 +18,8 @@ class TPanel : public QFrame, public TControl {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Its bevel, and the focus ring around whichever of its controls shows the focus.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace forms

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
+
+#include "forms/colors.h"
+#include "forms/focus.h"
 
 namespace forms {
 namespace {
@@ -110,14 +112,21 @@ void TStaticText::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect area = TextArea();
   const auto flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
-  style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
-  if (!hasFocus()) return;
-  // Keyboard users see where the focus is: a focus frame around the text itself.
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  const QRect text = fontMetrics().boundingRect(area, int(alignment()), this->text());
-  option.rect = text.adjusted(-3, 0, 3, 0).intersected(rect().adjusted(0, 0, -1, -1));
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  QPalette colours = palette();
+  if (ShowsFocus(this)) {
+    // Keyboard users see where the focus is: the text on the focus colour, which reaches a ring's width
+    // past it on every side where the control has room (a line of text leaves little above and below).
+    // A ring would have no room there to stand apart from the text.
+    const FocusRing ring = RingFor(this);
+    const qreal out = ring.gap + ring.width;
+    const QRectF text = QRectF(fontMetrics().boundingRect(area, int(alignment()), this->text()));
+    const QColor focus = FocusColor(colours, colours.color(QPalette::Window));
+    painter.fillRect(text.adjusted(-out, -out, out, out).intersected(QRectF(rect())), focus);
+    const QPalette::ColorRole role = foregroundRole();
+    colours.setColor(role,
+                     Readable(colours.color(role), focus, colours.color(QPalette::HighlightedText), kTextContrast));
+  }
+  style()->drawItemText(&painter, area, flags, colours, isEnabled(), text(), foregroundRole());
 }
 
 }  // namespace forms

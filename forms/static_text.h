@@ -18,6 +18,8 @@ class TStaticText : public QLabel, public TControl {
   // Whether a click handler is connected: only then does a click do anything.
   bool Clickable() const { return clickable_; }
   QAccessibleInterface* CreateAccessible() override;
+  // It marks its own focus behind its text: a text can run along the window's edge.
+  bool MarksOwnFocus() const override { return true; }
 
  signals:
   // A press and a release of the left button both inside the control, or Return, Enter or Space while it

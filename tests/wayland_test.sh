@@ -71,12 +71,9 @@ for run in "${runs[@]}"; do
   (cd "$work" && rm -f wayland-screenshot*.png && timeout 10 weston-screenshooter >/dev/null 2>&1) ||
     fail "$name: no screenshot"
   mv "$work"/wayland-screenshot*.png "$out/wayland-$name.png"
-  # At a scale of 3 Qt's style draws frame lines two device pixels wide, which the frame check does not
-  # take; there only the lines are checked.
-  frames=()
-  [ "$scale" -lt 3 ] || frames=(--wraps-only)
+  # Each box's frame is one widget pixel, the output's scale in device pixels, crisp, the field right inside.
   timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/wayland-$name.png" --origin "$ox" "$oy" \
-    --scale "$scale" "${frames[@]}" || fail "$name: the window is not as it should be (screenshot: $out/wayland-$name.png)"
+    --scale "$scale" || fail "$name: the window is not as it should be (screenshot: $out/wayland-$name.png)"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   kill "$weston"

@@ -5,8 +5,9 @@ Usage: window_check.py --pid PID --screenshot PNG [--origin X Y --scale N] [--wr
                        [--picture JPEG] [--window ID (--screen W H | --work-area X Y W H)]
   --origin, --scale: where the window's client area stands in the screenshot, in the compositor's logical
     pixels, and the screenshot's device pixels to one of those (Wayland, where extents are the window's own)
-  every box: four frame lines, each one device pixel wide and whole, exactly on the box's extents, each
-    standing out at 3:1 against the face or the box's inside; the credit line's text at 4.5:1 on its face
+  every box: four frame lines, each one widget pixel (SCALE device pixels) wide and whole, exactly on the
+    box's extents, the field right inside them, each standing out at 3:1 against the face or the box's
+    inside; the credit line's text at 4.5:1 on its face
   every box: each line of its text laid out as one line (nothing wraps)
   --wraps-only: only that nothing wraps
   --design: the controls stand on their design rectangles at 120 ppi, to the pixel
@@ -84,28 +85,37 @@ def contrast(a, b):
 
 
 def check_frame(image, name, rect):
-    """Each side a line of one colour, one device pixel wide at any scale (frames are drawn with
-    cosmetic pens), standing out at 3:1 against the face around the box or the box's inside, with no
-    trace of it either side. The far sides lie on the box's last pixel of its own, which at a scale of 2
-    is the last device pixel but one."""
+    """Each side a line of one colour, one widget pixel wide, which is SCALE device pixels (the frame is
+    the band between the box's edge and its inside), standing out at 3:1 against the face around the box
+    or the box's inside, with no trace of it either side, and nothing between it and the field: right inside
+    the line, the field's own colour, or on the right a scroll bar."""
     x, y, w, h = rect
     far_x, far_y = x + w - SCALE, y + h - SCALE
     pixel = image.getpixel
+    # Each side: its points along the line's outer edge, and the step inward.
     sides = {
-        "top": ([(i, y) for i in range(x, far_x + 1)], (0, -1)),
-        "bottom": ([(i, far_y) for i in range(x, far_x + 1)], (0, 1)),
-        "left": ([(x, j) for j in range(y, far_y + 1)], (-1, 0)),
-        "right": ([(far_x, j) for j in range(y, far_y + 1)], (1, 0)),
+        "top": ([(i, y) for i in range(x + SCALE, far_x)], (0, 1)),
+        "bottom": ([(i, y + h - 1) for i in range(x + SCALE, far_x)], (0, -1)),
+        "left": ([(x, j) for j in range(y + SCALE, far_y)], (1, 0)),
+        "right": ([(x + w - 1, j) for j in range(y + SCALE, far_y)], (-1, 0)),
     }
+    # The field is the colour most of the box shows; a text may cover any one pixel of it.
+    face = pixel((x - 3, y - 3))
+    within = max(image.crop((x, y, x + w, y + h)).getcolors(w * h), key=lambda counted: counted[0])[1]
     for side, (points, (dx, dy)) in sides.items():
-        colours = {pixel(p) for p in points}
+        band = [(px + k * dx, py + k * dy) for px, py in points for k in range(SCALE)]
+        colours = {pixel(p) for p in band}
         line = next(iter(colours))
-        outside = {pixel((px + dx, py + dy)) for px, py in points[1:-1]}
-        inside = [pixel((px - dx, py - dy)) for px, py in points[1:-1]]
-        face, within = pixel((x - 3, y - 3)), pixel((x + 4 * SCALE, far_y - 4 * SCALE))
+        outside = {pixel((px - dx, py - dy)) for px, py in points}
+        inside = [pixel((px + SCALE * dx, py + SCALE * dy)) for px, py in points]
         whole = len(colours) == 1 and max(contrast(line, face), contrast(line, within)) >= 3
         sharp = line not in outside and inside.count(line) < len(inside) / 2
-        check(whole and sharp, f"{name}: {side} frame line whole and sharp at {points[0]} ({sorted(colours)[:3]})")
+        # Nothing of the face between the line and the field: right inside the line its colour shows only
+        # in a few of the grey pixels of a text that touches the line, never as a strip.
+        touching = face == within or inside.count(face) <= 20 * SCALE
+        check(whole and sharp and touching,
+              f"{name}: {side} frame line {SCALE} device pixels wide, whole and sharp, the field right inside it"
+              f" at {points[0]} ({sorted(colours)[:3]}; inside {sorted(set(inside))[:3]})")
 
 
 def wrapped_blocks(node):

@@ -75,5 +75,35 @@ TEST(FrameColor, IsThePalettesLeastShadeThatStandsOut) {
   }
 }
 
+// The desktop's own highlight where it stands out on the face; else the same hue, lighter or darker, that
+// does: on light, dark and high-contrast faces alike.
+TEST(FocusColor, IsTheHighlightWhereItStandsOutElseTheHighlightMovedUntilItDoes) {
+  const struct {
+    const char* what;
+    const char* highlight;
+    const char* face;
+    bool kept;
+  } cases[] = {
+      {"Fusion's light palette", "#308cc6", "#efefef", true},
+      {"qt6ct's darker scheme", "#12608a", "#424245", false},
+      {"the GTK dark theme", "#308cc6", "#323232", true},
+      {"a high-contrast palette", "#1aebff", "#000000", true},
+      {"a highlight as light as the face", "#f0f0f0", "#efefef", false},
+      {"a highlight as dark as the face", "#101010", "#000000", false},
+      {"a mid-grey face", "#808080", "#808080", false},
+  };
+  for (const auto& c : cases) {
+    QPalette palette;
+    palette.setColor(QPalette::Highlight, QColor(c.highlight));
+    const QColor chosen = FocusColor(palette, QColor(c.face));
+    EXPECT_GE(ContrastRatio(chosen, QColor(c.face)), kLineContrast) << c.what << ": " << chosen.name().toStdString();
+    if (c.kept) {
+      EXPECT_EQ(chosen.name(), c.highlight) << c.what;
+    } else if (QColor(c.highlight).hslSaturationF() > 0) {
+      EXPECT_NEAR(chosen.toHsl().hslHueF(), QColor(c.highlight).toHsl().hslHueF(), 0.01) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace forms

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -19,9 +20,13 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "forms/colors.h"
 
 namespace forms {
 namespace {
@@ -123,6 +128,45 @@ TEST(MemoCaret, EndsAfterTheLastLineOrWherePlacedDuringTheUpdate) {
     const int end = memo.document()->characterCount() - 1;
     EXPECT_EQ(memo.SelStart(), c.caret < 0 ? end : c.caret) << c.what;
     EXPECT_FALSE(memo.textCursor().hasSelection()) << c.what;
+  }
+}
+
+// At any whole pixel ratio (Wayland's output scales) the frame is one crisp line as wide as one widget
+// pixel, the field right inside it, on every side: no trace of the style's own line, drawn half a pixel
+// off at some ratios, nor of the face behind it.
+TEST(MemoFrame, IsOneWidgetPixelOfOneColourWithTheFieldRightInside) {
+  TMemo memo(nullptr);
+  memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo.resize(60, 40);
+  const QColor line =
+      FrameColor(memo.palette(), memo.palette().color(QPalette::Window), memo.palette().color(QPalette::Base));
+  const QColor field = memo.palette().color(QPalette::Base);
+  for (const int ratio : {1, 2, 3, 4}) {
+    SCOPED_TRACE("pixel ratio " + std::to_string(ratio));
+    QImage image(memo.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    memo.render(&image);
+    const int width = image.width();
+    const int height = image.height();
+    // Each side: device pixels along it, from its outer edge inward; corners apart.
+    for (int along = ratio; along < std::min(width, height) - ratio; ++along) {
+      const struct {
+        const char* side;
+        QPoint edge;
+        QPoint inward;
+      } sides[] = {{"top", {along, 0}, {0, 1}},
+                   {"bottom", {along, height - 1}, {0, -1}},
+                   {"left", {0, along}, {1, 0}},
+                   {"right", {width - 1, along}, {-1, 0}}};
+      for (const auto& side : sides) {
+        for (int depth = 0; depth <= ratio; ++depth) {
+          const QPoint at = side.edge + side.inward * depth;
+          ASSERT_EQ(QColor(image.pixel(at)).name().toStdString(), (depth < ratio ? line : field).name().toStdString())
+              << side.side << " at " << at.x() << "," << at.y() << ", " << depth << " device pixels in";
+        }
+      }
+    }
   }
 }
 

@@ -9,11 +9,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/colors.h"
+#include "forms/focus.h"
 #include "ui/form1.h"
 
 namespace kelbast {
@@ -55,7 +58,18 @@ std::vector<Palette> Palettes() {
                {QPalette::Base, "#3d3d3d"},
                {QPalette::Window, "#222020"},
                {QPalette::Shadow, "#e7e4e0"},
+               {QPalette::Highlight, "#12608a"},
                {QPalette::Link, "#0986d3"}}),
+       false},
+      // The GTK dark theme (Adwaita's) as Qt's GTK platform theme gives it.
+      {"the GTK dark theme",
+       Scheme({{QPalette::WindowText, "#ffffff"},
+               {QPalette::Button, "#323232"},
+               {QPalette::Text, "#ffffff"},
+               {QPalette::ButtonText, "#ffffff"},
+               {QPalette::Base, "#242424"},
+               {QPalette::Window, "#323232"},
+               {QPalette::Highlight, "#308cc6"}}),
        false},
       // White on black, whose shades are all black but its lightest.
       {"a high-contrast palette",
@@ -70,6 +84,7 @@ std::vector<Palette> Palettes() {
                {QPalette::Base, "#000000"},
                {QPalette::Window, "#000000"},
                {QPalette::Shadow, "#000000"},
+               {QPalette::Highlight, "#1aebff"},
                {QPalette::Link, "#ffff00"}}),
        false},
   };
@@ -132,6 +147,65 @@ TEST(Palettes, TheCreditLineReadsAndEveryFrameStandsOut) {
         const QColor written = MostContrasting(image, firstLine, inside);
         EXPECT_GE(ContrastRatio(written, inside), forms::kTextContrast) << written.name().toStdString();
       }
+    }
+  }
+  QApplication::setPalette(original);
+}
+
+// Where a control's ring stands: the middle of the ring's top side, in the window's pixels.
+QPoint OnRing(const QWidget* control, const QWidget* window) {
+  const forms::FocusRing ring = forms::RingFor(control);
+  const QRect r(control->mapTo(window, QPoint(0, 0)), control->size());
+  return {r.center().x(), qFloor(r.top() - ring.gap - ring.width / 2)};
+}
+
+// On each palette: focused with the mouse, no control shows a ring; once Tab has moved the focus, the
+// control it reaches shows one that stands out at 3:1 against its look before and against the face
+// beside it, and the control it left shows none. The credit line shows its text on the focus colour,
+// still readable.
+TEST(Palettes, TheFocusStandsOutOnceTheKeyboardHasMovedIt) {
+  const QPalette original = QApplication::palette();
+  for (const Palette& p : Palettes()) {
+    SCOPED_TRACE(p.name);
+    QApplication::setPalette(p.palette);
+    TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.SearchBtn->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    const QImage before = form.grab().toImage();
+    // Each stop of the tab order, from Memo1 round to SearchBtn, and the window as it then looks.
+    std::vector<std::pair<QWidget*, QImage>> stops;
+    for (QWidget* control : std::initializer_list<QWidget*>{form.Memo1, form.Memo2, form.StaticText1, form.SearchBtn}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QApplication::processEvents();
+      ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
+      stops.emplace_back(control, form.grab().toImage());
+    }
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      const auto& [control, focused] = stops[i];
+      SCOPED_TRACE(control->objectName().toStdString());
+      const QImage& next = stops[(i + 1) % stops.size()].second;
+      if (control == form.StaticText1) {
+        // Behind the text, just left of where it starts; the text itself reads on it.
+        const QRect r = control->geometry();
+        const QPoint behind(
+            r.left() + (r.width() - control->fontMetrics().horizontalAdvance(form.StaticText1->text())) / 2 - 1,
+            r.center().y());
+        const QColor colour = focused.pixelColor(behind);
+        EXPECT_GE(ContrastRatio(colour, before.pixelColor(behind)), forms::kLineContrast);
+        EXPECT_EQ(next.pixelColor(behind), before.pixelColor(behind)) << "nothing left behind the text once left";
+        EXPECT_GE(ContrastRatio(MostContrasting(focused, r, colour), colour), forms::kTextContrast);
+        continue;
+      }
+      const QPoint ring = OnRing(control, &form);
+      const QPoint beside = ring - QPoint(0, qCeil(forms::RingFor(control).width));
+      const QColor colour = focused.pixelColor(ring);
+      EXPECT_EQ(before.pixelColor(ring), before.pixelColor(beside)) << "no ring while the mouse gave the focus";
+      EXPECT_GE(ContrastRatio(colour, before.pixelColor(ring)), forms::kLineContrast) << colour.name().toStdString();
+      EXPECT_GE(ContrastRatio(colour, focused.pixelColor(beside)), forms::kLineContrast);
+      EXPECT_EQ(next.pixelColor(ring), before.pixelColor(ring)) << "no ring once the focus has left";
     }
   }
   QApplication::setPalette(original);

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The focus as a sighted keyboard user sees it: the real window under Xvfb on a light, two dark and a
+# high-contrast palette, gone round with Tab and photographed at each stop; focus_check.py measures each
+# control's ring against its look without the focus.
+# Usage: focus_test.sh KELBAST SCREENSHOT-TOOL OUTPUT-DIRECTORY [--report-only]
+set -euo pipefail
+kelbast=$1 screenshot=$2 out=$3 report=${4:-}
+here=$(dirname "$0")
+mkdir -p "$out"
+# shellcheck source=../script/lib/xsession.sh
+source "$here/../script/lib/xsession.sh"
+start_x_session
+start_accessibility_bus
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
+
+# qt6ct's "darker" colour scheme, and a high-contrast one of its kind: white on black, yellow links.
+scheme() {
+  mkdir -p "$work/$1/qt6ct"
+  printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n' "$2" >"$work/$1/qt6ct/qt6ct.conf"
+}
+scheme dark /usr/share/qt6ct/colors/darker.conf
+high="#ffffffff, #ff000000, #ffffffff, #ff000000, #ff000000, #ff000000, #ffffffff, #ffffffff, #ffffffff, #ff000000"
+high="$high, #ff000000, #ff000000, #ff1aebff, #ff000000, #ffffff00, #ffffff00, #ff000000, #ff000000, #ff000000"
+high="$high, #ffffffff, #80ffffff"
+printf '[ColorScheme]\nactive_colors=%s\ninactive_colors=%s\ndisabled_colors=%s\n' "$high" "$high" "$high" \
+  >"$work/high-contrast.conf"
+scheme high-contrast "$work/high-contrast.conf"
+
+# Runs the program on a palette, by its name, in place of the calling (background) shell.
+start() {
+  case $1 in
+    light) exec "$kelbast" ;;
+    qt6ct-dark) exec env XDG_CONFIG_HOME="$work/dark" QT_QPA_PLATFORMTHEME=qt6ct "$kelbast" ;;
+    gtk-dark) exec env GTK_THEME=Adwaita:dark QT_QPA_PLATFORMTHEME=gtk3 "$kelbast" ;;
+    high-contrast) exec env XDG_CONFIG_HOME="$work/high-contrast" QT_QPA_PLATFORMTHEME=qt6ct "$kelbast" ;;
+  esac
+}
+
+# The tab order, from the control after SearchBtn round to SearchBtn, as focus_check.py names them.
+stops=("Explanation and tested arrangements" Solutions link SearchBtn)
+failed=0
+for dpi in 120 96; do
+  echo "Xft.dpi: $dpi" | xrdb -merge
+  for palette in light qt6ct-dark gtk-dark high-contrast; do
+    name="$palette-$dpi"
+    start "$palette" >"$work/$name.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    window=$(find_window) || fail "$name: no window: $(cat "$work/$name.log")"
+    wait_for a11y extents SearchBtn || fail "$name: no accessible window"
+    sleep 0.5
+    for i in "${!stops[@]}"; do
+      xdotool key --window "$window" Tab
+      sleep 0.4
+      "$screenshot" "$out/focus-$name-$i.png"
+    done
+    for i in "${!stops[@]}"; do
+      text=()
+      [ "${stops[$i]}" != link ] || text=(--text)
+      timeout 60 "$here/focus_check.py" --pid "$pid" --focused "$out/focus-$name-$i.png" \
+        --unfocused "$out/focus-$name-$(((i + 1) % ${#stops[@]})).png" --control "${stops[$i]}" "${text[@]}" \
+        ${report:+--report-only} | sed "s/^/$name: /" || failed=1
+    done
+    close_and_expect_success "$window" "$pid" "$name" "$work/$name.log"
+  done
+done
+[ "$failed" = 0 ] || fail "a focus indicator falls short (screenshots: $out/focus-*.png)"
