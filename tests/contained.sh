@@ -14,16 +14,12 @@ source "$(dirname "$0")/../script/lib/processes.sh"
 # Sets `left` to the test's processes still running: every one in the namespace but this one, or every one
 # with the mark. Reads /proc with the shell's own commands, so that it finds none of its own.
 left_running() {
-  local entry pid variable
+  local entry pid
   left=()
   for entry in /proc/[0-9]*; do
     pid=${entry#/proc/}
     { [ "$pid" != "$$" ] && ! has_ended "$pid"; } || continue
-    if [ -n "$mark" ]; then
-      while IFS= read -r -d '' variable; do
-        [ "$variable" = "KELBAST_TEST_RUN=$mark" ] && break
-      done 2>/dev/null <"$entry/environ" || continue
-    fi
+    [ -z "$mark" ] || has_variable "$pid" "KELBAST_TEST_RUN=$mark" || continue
     left+=("$pid")
   done
 }

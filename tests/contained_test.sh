@@ -24,14 +24,10 @@ chmod +x "$work/leaves-two.sh"
 
 # Sets `left` to the processes marked with this case's mark, however far from the run they have moved.
 marked() {
-  local entry variable
+  local entry
   left=()
   for entry in /proc/[0-9]*; do
-    has_ended "${entry#/proc/}" && continue
-    while IFS= read -r -d '' variable; do
-      [ "$variable" = "KELBAST_CONTAINED_CASE=$1" ] && break
-    done 2>/dev/null <"$entry/environ" || continue
-    left+=("${entry#/proc/}")
+    has_ended "${entry#/proc/}" || ! has_variable "${entry#/proc/}" "KELBAST_CONTAINED_CASE=$1" || left+=("${entry#/proc/}")
   done
 }
 

@@ -52,6 +52,16 @@ all_ended() {
   for pid in "$@"; do has_ended "$pid" || return 1; done
 }
 
+# Whether a process was started with the given variable (NAME=VALUE) in its environment. Reads /proc with
+# the shell's own commands; a process whose environment cannot be read has none.
+has_variable() {
+  local variable
+  { while IFS= read -r -d '' variable; do
+      [ "$variable" = "$2" ] && return 0
+    done <"/proc/$1/environ"; } 2>/dev/null
+  return 1
+}
+
 # The command line of a process, for messages.
 command_of() {
   local line=""
@@ -93,14 +103,25 @@ not_installed() {
 # Sets `pid_namespace` to the words that run a command as the first process of a process namespace of its
 # own, with /proc to match, which ends with everything in it when that process ends or its parent is
 # killed; empty where the system allows none. Root makes one directly; another user, or root in a
-# container that withholds it, inside a user namespace of their own.
+# container that withholds it, inside a user namespace of their own. In a chroot, whose root is no mount
+# point, the mounts cannot be made private to the namespace: they are left as they are where /proc's
+# mount is shared with no other namespace, so that the namespace's own /proc stays its own.
 pid_namespace=()
 find_pid_namespace() {
-  local words
-  for words in "unshare --pid --fork --mount-proc --kill-child" \
-    "unshare --user --map-current-user --pid --fork --mount-proc --kill-child"; do
+  local words options=("unshare --pid --fork --mount-proc --kill-child"
+    "unshare --user --map-current-user --pid --fork --mount-proc --kill-child")
+  proc_is_shared || options+=("unshare --pid --fork --mount-proc --kill-child --propagation unchanged")
+  for words in "${options[@]}"; do
     read -ra pid_namespace <<<"$words"
     "${pid_namespace[@]}" true >/dev/null 2>&1 && return 0
   done
   pid_namespace=()
+}
+proc_is_shared() {
+  local line fields
+  while read -r line; do
+    read -ra fields <<<"$line"
+    [ "${fields[4]}" = /proc ] && [[ $line == *" shared:"* ]] && return 0
+  done </proc/self/mountinfo
+  return 1
 }
