@@ -14,8 +14,8 @@ source "$here/../script/lib/xsession.sh"
 needs /usr/bin/python3 dbus-monitor
 start_x_session
 
-# Stops a process of the test's (the clean-up wakes it before it ends it). Usage: stop PID WHAT
-stop() { kill -STOP "$1" 2>/dev/null || fail "$2 (process $1) ended before it could be stopped"; }
+# Stops a process of the test's (the clean-up wakes it before it ends it). Usage: stop PID WHAT [LOG]
+stop() { kill -STOP "$1" 2>/dev/null || fail "$2 (process $1) ended before it could be stopped: $(cat "${3:-/dev/null}")"; }
 
 # A fake bus of the given kind at the given socket (tests/fake_bus.py).
 fake_bus() {
@@ -71,7 +71,7 @@ stopped_accessibility_launcher() {
   fresh
   start_accessibility_bus
   unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-  stop "${pids[-1]}" "the accessibility bus launcher"
+  stop "${pids[-1]}" "the accessibility bus launcher" "$work/at-spi.log"
 }
 # The launcher stopped, and the accessibility bus named outright, as a desktop that sets AT_SPI_BUS_ADDRESS
 # does: a client takes the address from there and asks the launcher nothing, so the window cannot wait on it.
@@ -81,7 +81,7 @@ named_bus_beside_stopped_launcher() {
   unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
   AT_SPI_BUS_ADDRESS=$(accessibility_bus_address)
   export AT_SPI_BUS_ADDRESS
-  stop "${pids[-1]}" "the accessibility bus launcher"
+  stop "${pids[-1]}" "the accessibility bus launcher" "$work/at-spi.log"
   # Every question for the launcher on the session bus, seen from the start of the program on.
   dbus-monitor --session "interface='org.a11y.Bus'" "interface='org.kelbast.Ready'" >"$work/launcher-asked" 2>&1 &
   pids+=($!)

@@ -194,6 +194,14 @@ CONF
   export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
+# Whether the process PID holds NAME on the session bus; asking starts nothing.
+holds_name() {
+  local owner
+  owner=$(dbus-send --session --dest=org.freedesktop.DBus --print-reply / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '$1 == "uint32" {print $2}')
+  [ "$owner" = "$2" ]
+}
+
 # A private session bus and the accessibility bus on it, as a desktop with a screen reader has, so that
 # tests can read and drive the program through tests/a11y.py. Qt's bridge is switched on for what starts
 # afterwards; the registry daemon starts on demand. Needs `work` and `pids` from above.
@@ -206,6 +214,10 @@ start_accessibility_bus() {
   start_session_bus /usr/share/dbus-1/services
   "$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
   pids+=($!)
+  # Nothing may ask for the launcher's name before this one holds it: the session bus would start a second
+  # launcher from the service file, and the one that lost the name would end.
+  wait_for holds_name org.a11y.Bus "${pids[-1]}" ||
+    fail "the accessibility bus launcher did not take its name: $(cat "$work/at-spi.log")"
   wait_for dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress ||
     fail "the accessibility bus did not start: $(cat "$work/at-spi.log")"
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
