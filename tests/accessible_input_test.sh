@@ -13,6 +13,7 @@ calls=("$@")
 here=$(dirname "$0")
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
+needs xclip
 start_x_session
 start_accessibility_bus
 split_listings "$fixture"

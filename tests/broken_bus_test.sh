@@ -11,21 +11,23 @@ shift
 here=$(dirname "$0")
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
+needs /usr/bin/python3 dbus-monitor
 start_x_session
 
-# Stopped processes take no signal but SIGCONT and SIGKILL: they are woken before the usual clean-up.
-stopped=()
-trap 'for pid in "${stopped[@]}"; do kill -CONT "$pid" 2>/dev/null || true; done; cleanup' EXIT
-stop() {
-  kill -STOP "$1"
-  stopped+=("$1")
-}
+# Stops a process of the test's (the clean-up wakes it before it ends it). Usage: stop PID WHAT [LOG]
+stop() { kill -STOP "$1" 2>/dev/null || fail "$2 (process $1) ended before it could be stopped: $(cat "${3:-/dev/null}")"; }
 
 # A fake bus of the given kind at the given socket (tests/fake_bus.py).
 fake_bus() {
   "$here/fake_bus.py" "$1" "$2" &
   pids+=($!)
   wait_for test -S "$2" || fail "the $1 bus did not start"
+}
+
+# The accessibility bus's address, as its launcher gives it on the session bus.
+accessibility_bus_address() {
+  dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress |
+    sed -n 's/^ *string "\(.*\)"$/\1/p'
 }
 
 # Each case sets up its buses and the environment the program starts in. The X server is shared, so the
@@ -56,17 +58,20 @@ unanswering_session_bus() {
 stopped_accessibility_daemon() {
   fresh
   start_accessibility_bus
-  local daemon
-  daemon=$(ps --ppid "${pids[-1]}" -o pid= | head -n 1)
+  local address daemon
+  # The bus daemon itself says which process it is.
+  address=$(accessibility_bus_address)
+  daemon=$(dbus-send --bus="$address" --dest=org.freedesktop.DBus --print-reply / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus | awk '$1 == "uint32" {print $2}')
   [ -n "$daemon" ] || fail "the accessibility bus daemon was not found"
-  stop "$daemon"
+  stop "$daemon" "the accessibility bus daemon"
 }
 # The launcher stopped, its bus running: the session bus has a name for it that no longer answers.
 stopped_accessibility_launcher() {
   fresh
   start_accessibility_bus
   unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-  stop "${pids[-1]}"
+  stop "${pids[-1]}" "the accessibility bus launcher" "$work/at-spi.log"
 }
 # The launcher stopped, and the accessibility bus named outright, as a desktop that sets AT_SPI_BUS_ADDRESS
 # does: a client takes the address from there and asks the launcher nothing, so the window cannot wait on it.
@@ -74,10 +79,9 @@ named_bus_beside_stopped_launcher() {
   fresh
   start_accessibility_bus
   unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-  AT_SPI_BUS_ADDRESS=$(dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress |
-    sed -n 's/^ *string "\(.*\)"$/\1/p')
+  AT_SPI_BUS_ADDRESS=$(accessibility_bus_address)
   export AT_SPI_BUS_ADDRESS
-  stop "${pids[-1]}"
+  stop "${pids[-1]}" "the accessibility bus launcher" "$work/at-spi.log"
   # Every question for the launcher on the session bus, seen from the start of the program on.
   dbus-monitor --session "interface='org.a11y.Bus'" "interface='org.kelbast.Ready'" >"$work/launcher-asked" 2>&1 &
   pids+=($!)

@@ -5,6 +5,9 @@
 # Usage: debian_files_test.sh SOURCE-DIRECTORY
 set -euo pipefail
 source_dir=$1
+# shellcheck source=../script/lib/processes.sh
+source "$(dirname "$0")/../script/lib/processes.sh"
+needs dpkg-parsechangelog
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

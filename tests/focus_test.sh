@@ -9,6 +9,9 @@ here=$(dirname "$0")
 mkdir -p "$out"
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
+# The dark palettes are qt6ct's; the screenshots are read with the Python Imaging Library.
+needs /usr/share/qt6ct/colors/darker.conf
+needs_python_modules PIL
 start_x_session
 start_accessibility_bus
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING

@@ -4,28 +4,37 @@
 # script/package (dpkg-buildpackage), the binary packages and checks them as Debian would: lintian,
 # hardening-check, the install's files, the debug information, and the same bytes from two checkouts at
 # different paths under different umasks, with and without the build-time tests.
-# Usage: install_test.sh SOURCE-DIRECTORY BUILD-DIRECTORY APPLICATION-ID hardened|sanitized
+# Usage: install_test.sh SOURCE-DIRECTORY BUILD-DIRECTORY APPLICATION-ID hardened|sanitized BINDIR DATADIR MANDIR
+# (the last three as the build tree was configured, CMAKE_INSTALL_BINDIR and so on)
 set -euo pipefail
 source_dir=$(cd "$1" && pwd) build=$2 id=$3 flavour=$4
 # shellcheck source=../script/lib/xsession.sh
 source "$source_dir/script/lib/xsession.sh"
+needs desktop-file-validate appstreamcli man file readelf hardening-check
+[ "$flavour" != hardened ] || needs dpkg-buildpackage dpkg-deb dh lintian
+
+# Where an install with the prefix /usr puts a configured folder, from the root of the install: under
+# usr/, or where it is named outright.
+under_usr() { case $1 in /*) echo "${1#/}" ;; *) echo "usr/$1" ;; esac; }
+bindir=$(under_usr "$5") datadir=$(under_usr "$6") mandir=$(under_usr "$7")
 # shellcheck source=../script/lib/source-copy.sh
 source "$source_dir/script/lib/source-copy.sh"
 
-# Checks what an installed tree at ROOT holds, with the programs in BINDIR (relative to /usr).
+# Checks what an installed tree at ROOT holds, with the programs, the data and the manual pages in the
+# folders given (from ROOT). Usage: check_tree ROOT BINDIR DATADIR MANDIR WHAT
 check_tree() {
-  local root=$1 bindir=$2 what=$3 share="$1/usr/share" file page program version
+  local root=$1 bindir=$2 datadir=$3 mandir=$4 what=$5 share="$1/$3" file page program version
   local expected=(
-    "usr/$bindir/kelbast"
-    "usr/$bindir/kelbast-listings"
-    "usr/share/applications/$id.desktop"
-    "usr/share/metainfo/$id.metainfo.xml"
-    "usr/share/icons/hicolor/scalable/apps/$id.svg"
-    "usr/share/icons/hicolor/48x48/apps/$id.png"
-    "usr/share/icons/hicolor/128x128/apps/$id.png"
-    "usr/share/icons/hicolor/256x256/apps/$id.png"
-    usr/share/man/man6/kelbast.6.gz
-    usr/share/man/man6/kelbast-listings.6.gz
+    "$bindir/kelbast"
+    "$bindir/kelbast-listings"
+    "$datadir/applications/$id.desktop"
+    "$datadir/metainfo/$id.metainfo.xml"
+    "$datadir/icons/hicolor/scalable/apps/$id.svg"
+    "$datadir/icons/hicolor/48x48/apps/$id.png"
+    "$datadir/icons/hicolor/128x128/apps/$id.png"
+    "$datadir/icons/hicolor/256x256/apps/$id.png"
+    "$mandir/man6/kelbast.6.gz"
+    "$mandir/man6/kelbast-listings.6.gz"
     usr/share/doc/kelbast/changelog.gz
     usr/share/doc/kelbast/copyright
   )
@@ -36,19 +45,19 @@ check_tree() {
     fail "$what: appstreamcli validate: $(cat "$work/appstream.log")"
   grep -qx "Icon=$id" "$desktop" || fail "$what: the entry names another icon"
   # The full path: /usr/games, where the package puts the program, is not on root's PATH.
-  grep -qx "Exec=/usr/$bindir/kelbast" "$desktop" || fail "$what: the entry starts another program: $(grep ^Exec "$desktop")"
+  grep -qx "Exec=/$bindir/kelbast" "$desktop" || fail "$what: the entry starts another program: $(grep ^Exec "$desktop")"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$share/metainfo/$id.metainfo.xml" ||
     fail "$what: the metainfo launches another entry"
   for page in kelbast kelbast-listings; do
-    man -l "$share/man/man6/$page.6.gz" 2>/dev/null | grep -q "^NAME" || fail "$what: manual page $page does not render"
+    man -l "$root/$mandir/man6/$page.6.gz" 2>/dev/null | grep -q "^NAME" || fail "$what: manual page $page does not render"
   done
   for program in kelbast kelbast-listings; do
-    file "$root/usr/$bindir/$program" | grep -q 'ELF' || fail "$what: $program is not a program"
-    ! readelf -d "$root/usr/$bindir/$program" | grep -qE 'RUNPATH|RPATH' || fail "$what: $program has a RUNPATH"
+    file "$root/$bindir/$program" | grep -q 'ELF' || fail "$what: $program is not a program"
+    ! readelf -d "$root/$bindir/$program" | grep -qE 'RUNPATH|RPATH' || fail "$what: $program has a RUNPATH"
   done
-  "$root/usr/$bindir/kelbast-listings" | grep -qx '#84: 504=XXX,XXX,000  No' || fail "$what: the installed listings tool"
+  "$root/$bindir/kelbast-listings" | grep -qx '#84: 504=XXX,XXX,000  No' || fail "$what: the installed listings tool"
   # The version it reports is NEWS' newest release.
-  version=$("$root/usr/$bindir/kelbast-listings" --version)
+  version=$("$root/$bindir/kelbast-listings" --version)
   [ "$version" = "kelbast-listings (Kelbast) $released_version" ] || fail "$what: kelbast-listings --version: $version"
 }
 
@@ -69,12 +78,12 @@ check_hardening() {
   done
 }
 
-# A plain install keeps the GNU layout.
+# A plain install puts everything in the folders the tree was configured with.
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
-check_tree "$root" bin "cmake --install"
-check_hardening "$root/usr/bin/kelbast" "$flavour"
-check_hardening "$root/usr/bin/kelbast-listings" "$flavour"
+check_tree "$root" "$bindir" "$datadir" "$mandir" "cmake --install"
+check_hardening "$root/$bindir/kelbast" "$flavour"
+check_hardening "$root/$bindir/kelbast-listings" "$flavour"
 
 # Copies the working tree (what git tracks or would track, as it is now) to DESTINATION under UMASK;
 # with a third argument the copies' files get the present time instead of the checkout's.
@@ -88,7 +97,7 @@ copy_source() {
 
 # The packages are built from copies of the source, not from this tree, so the sanitized tree's run of
 # this test leaves them to the hardened one.
-programs=("$root/usr/bin/kelbast")
+programs=("$root/$bindir/kelbast")
 if [ "$flavour" = hardened ]; then
   # The packages from two copies at different paths, with different file times, built at once under
   # different umasks, one of them without the tests run at build time, which must not change a byte. The
@@ -133,12 +142,12 @@ if [ "$flavour" = hardened ]; then
   lintian_tags=$(cat "$work/lintian.log")
   unpacked="$work/unpacked"
   dpkg-deb -x "$deb" "$unpacked"
-  check_tree "$unpacked" games "the package"
+  check_tree "$unpacked" usr/games usr/share usr/share/man "the package"
   check_hardening "$unpacked/usr/games/kelbast" hardened
   check_hardening "$unpacked/usr/games/kelbast-listings" hardened
   # The package holds what the install holds, the programs in /usr/games: no file left out, none added.
   packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort)
-  installed=$(cd "$root" && find . ! -type d | sed 's|^\./|/|; s|^/usr/bin/|/usr/games/|' | sort)
+  installed=$(cd "$root" && find . ! -type d | sed "s|^\./|/|; s|^/$bindir/|/usr/games/|" | sort)
   [ "$packaged" = "$installed" ] ||
     fail "the package's files are not the install's: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]')"
   # Each program's debug information is in the -dbgsym package under its build id.

@@ -7,6 +7,7 @@ kelbast=$1 fixture=$2 seed=${3:-20261222}
 here=$(dirname "$0")
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
+needs /usr/bin/python3
 start_x_session
 start_accessibility_bus
 split_listings "$fixture"

@@ -9,6 +9,7 @@ kelbast=$1 bitmap=$2
 here=$(dirname "$0")
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
+needs "$bitmap"
 start_x_session
 
 # One fontconfig configuration per case, each reading one folder of its own and caching apart.

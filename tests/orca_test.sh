@@ -7,6 +7,7 @@ kelbast=$1 listings=$2 credit=$3 out=$4
 mkdir -p "$out"
 # shellcheck source=../script/lib/xsession.sh
 source "$(dirname "$0")/../script/lib/xsession.sh"
+needs orca script
 start_x_session
 start_accessibility_bus
 # The window at its design size, as the boxes' lines were laid out.
@@ -28,19 +29,30 @@ window=$(find_window) || fail "no window called Kelbast: $(cat "$work/kelbast.lo
 
 # Orca writes its log through a buffer, line by line only to a terminal: it is given one, whose output
 # `script` copies to the log as it comes. Orca refuses to start beside another Orca of the same user, and
-# a person's own screen reader must not be disturbed: where the system allows it, this one runs among
-# processes of its own, and ends with them.
+# a person's own screen reader must not be disturbed: where the system allows it, this one runs in a process
+# namespace of its own, where it sees no other, and ends with it.
 log="$work/orca.log"
 orca=(script --quiet --flush --command "orca --debug-file=/dev/tty" "$log")
-isolated=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
-if "${isolated[@]}" true 2>/dev/null; then orca=("${isolated[@]}" "${orca[@]}"); fi
-"${orca[@]}" </dev/null >/dev/null 2>&1 &
+find_pid_namespace
+"${pid_namespace[@]}" "${orca[@]}" </dev/null >/dev/null 2>&1 &
 reader=$!
 disown "$reader"  # its end by a kill is no news
 # Ended for certain, even where Orca is stuck: unshare holds back the plain signal to end, and killed, it
 # takes all of Orca's processes with it. Orca's log is kept whatever the outcome: it tells what Orca made
 # of each event.
-trap 'kill -KILL "$reader" 2>/dev/null; tr -d "\r" <"$log" >"$out/orca.log" 2>/dev/null; cleanup' EXIT
+# shellcheck disable=SC2016 # expanded at exit
+at_exit 'kill -KILL "$reader" 2>/dev/null; tr -d "\r" <"$log" >"$out/orca.log" 2>/dev/null'
+# Without a namespace, Orca sees a screen reader the user already runs and will not start beside it: the
+# test is skipped rather than stop or replace the user's.
+if [ ${#pid_namespace[@]} -eq 0 ]; then
+  spoke_or_refused() { grep -qE "SPEECH OUTPUT|already running" "$log" 2>/dev/null; }
+  wait_for_seconds 30 spoke_or_refused || true
+  if has_ended "$reader" && grep -q "already running" "$log"; then
+    echo "skipped: Orca will not start beside the screen reader already running, and no process namespace can" \
+      "be had here to keep them apart"
+    exit 77
+  fi
+fi
 
 # What Orca has said so far, one utterance a line, as it logs them: SPEECH OUTPUT: 'text' and its voice.
 # Orca 48 logs a line of text with its newline, and the rest of the entry on an indented line after it.
@@ -99,8 +111,9 @@ press() {
 step() {
   local key=$1 spoken deadline=$((SECONDS + 10))
   shift
-  [ -n "$key" ] || deadline=$((SECONDS + 30))
-  spoken=$(speech | wc -l)
+  # Orca's greeting may be over before the test gets here: the start counts everything Orca has said.
+  spoken=0
+  if [ -n "$key" ]; then spoken=$(speech | wc -l); else deadline=$((SECONDS + 30)); fi
   [ -z "$key" ] || press "$key"
   until said "$spoken" "$@"; do
     [ "$SECONDS" -lt "$deadline" ] ||

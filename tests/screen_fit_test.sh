@@ -8,6 +8,10 @@ set -euo pipefail
 kelbast=$1 screenshot=$2 panel=$3 out=$4 fixture=$5
 here=$(dirname "$0")
 mkdir -p "$out"
+# shellcheck source=../script/lib/processes.sh
+source "$here/../script/lib/processes.sh"
+needs xrandr
+needs_python_modules PIL
 
 # X screen, Xft.dpi, what else the desktop has, and the work area of the monitor holding the window's
 # designed position (275,144): x y width height.

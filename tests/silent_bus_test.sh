@@ -7,6 +7,7 @@ set -euo pipefail
 kelbast=$1
 # shellcheck source=../script/lib/xsession.sh
 source "$(dirname "$0")/../script/lib/xsession.sh"
+needs /usr/bin/python3
 start_x_session
 
 # The silent bus: it accepts every connection and reads nothing.

@@ -9,9 +9,9 @@ here=$(dirname "$0")
 mkdir -p "$out"
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
-unset DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+needs weston weston-debug weston-screenshooter
+needs_python_modules PIL
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
 start_accessibility_bus
 split_listings "$fixture"
 
@@ -74,9 +74,7 @@ for run in "${runs[@]}"; do
   # Each box's frame is one widget pixel, the output's scale in device pixels, crisp, the field right inside.
   timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$out/wayland-$name.png" --origin "$ox" "$oy" \
     --scale "$scale" || fail "$name: the window is not as it should be (screenshot: $out/wayland-$name.png)"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  kill "$weston"
-  wait "$weston" 2>/dev/null || true
+  end_processes "$pid" "$weston"
+  wait "$pid" "$weston" 2>/dev/null || true
   echo "ok: Wayland at scale $scale on $output logical pixels: client ${w}x$h at $ox,$oy, window $left,$top to $right,$bottom"
 done

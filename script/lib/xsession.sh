@@ -1,15 +1,38 @@
 # shellcheck shell=bash
-# Sourced by the real-window tests and scripts: a private Xvfb with a window manager, and helpers to find
-# and close windows.
-# Sourcing it makes a scratch folder, `work`, and ends every process in `pids` and removes `work` on exit.
+# Sourced by the real-window tests and scripts: a session of the test's own (a private Xvfb with a window
+# manager, its own session and accessibility buses, runtime folder and environment), and helpers to find
+# and close windows. Sourcing it makes a scratch folder, `work`; on exit, however the test ends, every
+# process it started is ended, with whatever they started in turn, and `work` is removed.
+# shellcheck source=script/lib/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 work=$(mktemp -d)
+# The processes the test starts; every process below the test's shell is ended at exit all the same.
 pids=()
+# Commands to run at exit before the processes are ended: at_exit COMMAND.
+exit_steps=()
+at_exit() { exit_steps+=("$1"); }
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local step
+  for step in "${exit_steps[@]}"; do eval "$step" || true; done
+  descendants "$BASHPID"
+  end_processes "${pids[@]}" "${found[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Asked to end, the test ends as on a failure: its clean-up runs.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Nothing of the user's own session reaches the test, nor the test's the user's: a runtime folder of its
+# own, no display or compositor but those it starts, and no session bus until it starts one (an address
+# where nothing listens, so that no program asks the user's bus or starts one for the display) nor any
+# accessibility bus but its own.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+unset DISPLAY WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -59,14 +82,12 @@ wait_until_still() {
 
 start_x_session() {
   local displayfd number
+  needs Xvfb openbox wmctrl xdotool xwininfo xprop xrdb
   exec {displayfd}<> <(:)
   Xvfb -displayfd "$displayfd" -screen 0 "${KELBAST_TEST_SCREEN:-1600x1000}x24" -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   read -r -t 10 number <&"$displayfd" || fail "Xvfb did not start"
   export DISPLAY=":$number"
-  unset WAYLAND_DISPLAY
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   # wmctrl fails until a window manager has announced itself (xprop would succeed on a missing property).
@@ -139,12 +160,6 @@ search_and_settle() {
   wait_until_still "$tool" "$x" "$y" "$w" "$h" || fail "$what: the window never stops changing"
 }
 
-# Whether a process has ended: gone, or a zombie its parent has not yet waited for. Read afresh on each
-# call, so that it can be polled.
-has_ended() {
-  [ ! -e "/proc/$1" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]
-}
-
 # Closes a window as a person does, through the window manager, and checks the program's exit status;
 # on failure shows the end of the program's log.
 close_and_expect_success() {
@@ -160,6 +175,7 @@ close_and_expect_success() {
 # and without one it starts nothing. Sets DBUS_SESSION_BUS_ADDRESS. Needs `work` and `pids` from above.
 start_session_bus() {
   local address services=""
+  needs dbus-daemon
   [ -z "${1:-}" ] || services="<servicedir>$1</servicedir>"
   cat >"$work/session.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -178,13 +194,30 @@ CONF
   export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
+# Whether the process PID holds NAME on the session bus; asking starts nothing.
+holds_name() {
+  local owner
+  owner=$(dbus-send --session --dest=org.freedesktop.DBus --print-reply / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '$1 == "uint32" {print $2}')
+  [ "$owner" = "$2" ]
+}
+
 # A private session bus and the accessibility bus on it, as a desktop with a screen reader has, so that
 # tests can read and drive the program through tests/a11y.py. Qt's bridge is switched on for what starts
 # afterwards; the registry daemon starts on demand. Needs `work` and `pids` from above.
 start_accessibility_bus() {
+  local launcher
+  # The launcher the desktop's session bus would start, from the service file that names it.
+  launcher=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' /usr/share/dbus-1/services/org.a11y.Bus.service 2>/dev/null || true)
+  needs dbus-daemon dbus-send "${launcher:-/usr/share/dbus-1/services/org.a11y.Bus.service}"
+  needs_python_modules pyatspi
   start_session_bus /usr/share/dbus-1/services
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
+  "$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
   pids+=($!)
+  # Nothing may ask for the launcher's name before this one holds it: the session bus would start a second
+  # launcher from the service file, and the one that lost the name would end.
+  wait_for holds_name org.a11y.Bus "${pids[-1]}" ||
+    fail "the accessibility bus launcher did not take its name: $(cat "$work/at-spi.log")"
   wait_for dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress ||
     fail "the accessibility bus did not start: $(cat "$work/at-spi.log")"
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

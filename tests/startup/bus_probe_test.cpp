@@ -470,7 +470,7 @@ TEST_F(BusProbeTest, TheAccessibilityBusIsFoundInTheDesktopsOrder) {
 
 // The real bus daemon, as every desktop runs it: it answers Hello, and has no launcher to answer GetAddress.
 TEST_F(BusProbeTest, ARealBusDaemonAnswers) {
-  if (::access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "no dbus-daemon";
+  KELBAST_SKIP_WITHOUT("dbus-daemon");
   const std::string config = directory + "/session.conf";
   std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
@@ -479,7 +479,7 @@ TEST_F(BusProbeTest, ARealBusDaemonAnswers) {
                         << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
   const kelbast::testing::TestServer daemon(
-      {"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=3"});
+      {"dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=3"});
   const std::string& address = daemon.Line();
   ASSERT_FALSE(address.empty()) << "dbus-daemon printed no address";
 

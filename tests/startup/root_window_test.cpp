@@ -20,14 +20,18 @@ namespace {
 class RootWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (!kelbast::testing::Installed("Xvfb")) return;
     server_ = std::make_unique<kelbast::testing::TestServer>(
         std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "64x64x24"});
-    ASSERT_FALSE(server_->Line().empty()) << "Xvfb did not start";
-    display_ = ":" + server_->Line();
+    if (!server_->Line().empty()) display_ = ":" + server_->Line();
   }
   static void TearDownTestSuite() { server_.reset(); }
 
+  // Each test is skipped where there is no Xvfb, and fails where it would not start: a failure in
+  // SetUpTestSuite would be counted as a skip.
   void SetUp() override {
+    KELBAST_SKIP_WITHOUT("Xvfb");
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
     connection_ = xcb_connect(display_.c_str(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(connection_), 0);
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
@@ -39,6 +43,7 @@ class RootWindowTest : public ::testing::Test {
     Remove();
   }
   void TearDown() override {
+    if (connection_ == nullptr) return;  // skipped, or failed before connecting
     Remove();
     xcb_disconnect(connection_);
   }
