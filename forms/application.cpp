@@ -9,10 +9,10 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "startup/address_space.h"
 #include "startup/bus_guards.h"
 #include "startup/display_check.h"
 #include "startup/environment.h"
-#include "startup/threads.h"
 #include "startup/toolkit_scaling.h"
 
 #if defined(__GLIBC__)
@@ -67,7 +67,7 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
   QApplication::setApplicationVersion(QString::fromLatin1(info.version));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
-  startup::EndWhenAThreadCannotStart(info.name);
+  startup::ExitWithoutAddressSpace(info.name);
   // Every change to the environment comes first, before Qt's application object starts its threads.
   startup::KeepUserEnvironment();
   startup::ExitWithoutDisplay(info.name);
