@@ -15,10 +15,6 @@
 #include "startup/environment.h"
 #include "startup/toolkit_scaling.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace forms {
 namespace {
 
@@ -51,14 +47,6 @@ void ReportLoadProblems(const TForm& form) {
 #endif
     Q_ASSERT_X(false, "the window's definition", problem.c_str());
   }
-}
-
-void KeepLargeBuffersInTheirOwnMappings() {
-#if defined(__GLIBC__)
-  // glibc's sliding threshold would move them into the heap after the first resize, where memory
-  // freed by a smaller window is never handed back.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
 }
 
 TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
