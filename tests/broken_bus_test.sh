@@ -56,9 +56,10 @@ unanswering_session_bus() {
 stopped_accessibility_daemon() {
   fresh
   start_accessibility_bus
-  local daemon
-  daemon=$(ps --ppid "${pids[-1]}" -o pid= | head -n 1)
-  [ -n "$daemon" ] || fail "the accessibility bus daemon was not found"
+  local daemon launcher=${pids[-1]}
+  # The launcher may answer before its bus daemon shows as its child, on a loaded machine.
+  wait_for sh -c "ps --ppid $launcher -o pid= | grep -q ." || fail "the accessibility bus daemon was not found"
+  daemon=$(ps --ppid "$launcher" -o pid= | head -n 1)
   stop "$daemon"
 }
 # The launcher stopped, its bus running: the session bus has a name for it that no longer answers.
