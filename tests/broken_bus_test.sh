@@ -51,15 +51,24 @@ unanswering_session_bus() {
   fake_bus no-reply "$work/no-reply-session"
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-reply-session" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
+# The process of the accessibility launcher that answers on the session bus. It is the one the test
+# started, unless the first question came before that one had taken its name: then the session bus
+# started another to answer it, and the test's own gave up.
+accessibility_launcher() {
+  local launcher
+  launcher=$(dbus-send --session --dest=org.freedesktop.DBus --print-reply / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | awk '/uint32/ {print $2}')
+  [ -n "$launcher" ] || fail "no accessibility launcher answers on the session bus"
+  echo "$launcher"
+}
 # The desktop's own launcher and bus, then the bus daemon stopped: the root window and the launcher still
 # give its address.
 stopped_accessibility_daemon() {
   fresh
   start_accessibility_bus
-  local daemon launcher=${pids[-1]}
-  # The launcher may answer before its bus daemon shows as its child, on a loaded machine.
-  wait_for sh -c "ps --ppid $launcher -o pid= | grep -q ." || fail "the accessibility bus daemon was not found"
-  daemon=$(ps --ppid "$launcher" -o pid= | head -n 1)
+  local daemon launcher
+  launcher=$(accessibility_launcher)
+  daemon=$(ps --ppid "$launcher" -o pid= | head -n 1) || fail "the accessibility bus daemon was not found"
   stop "$daemon"
 }
 # The launcher stopped, its bus running: the session bus has a name for it that no longer answers.
@@ -67,7 +76,9 @@ stopped_accessibility_launcher() {
   fresh
   start_accessibility_bus
   unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-  stop "${pids[-1]}"
+  local launcher
+  launcher=$(accessibility_launcher)
+  stop "$launcher"
 }
 # The launcher stopped, and the accessibility bus named outright, as a desktop that sets AT_SPI_BUS_ADDRESS
 # does: a client takes the address from there and asks the launcher nothing, so the window cannot wait on it.
@@ -78,7 +89,9 @@ named_bus_beside_stopped_launcher() {
   AT_SPI_BUS_ADDRESS=$(dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress |
     sed -n 's/^ *string "\(.*\)"$/\1/p')
   export AT_SPI_BUS_ADDRESS
-  stop "${pids[-1]}"
+  local launcher
+  launcher=$(accessibility_launcher)
+  stop "$launcher"
   # Every question for the launcher on the session bus, seen from the start of the program on.
   dbus-monitor --session "interface='org.a11y.Bus'" "interface='org.kelbast.Ready'" >"$work/launcher-asked" 2>&1 &
   pids+=($!)
