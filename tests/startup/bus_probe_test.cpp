@@ -286,6 +286,7 @@ TEST_F(BusProbeTest, AListenerWhoseQueueIsFullIsSilent) {
   std::vector<int> queued;
   for (int i = 0; i < 4; ++i) {
     const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0) << std::strerror(errno);
     queued.push_back(client);
     if (::connect(client, reinterpret_cast<const sockaddr*>(&address), length) != 0) break;
   }
