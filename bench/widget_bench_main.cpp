@@ -8,7 +8,6 @@
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  forms::KeepLargeBuffersInTheirOwnMappings();
   forms::TApplication application(kelbast::kApplicationInfo);
   application.Initialize();
   benchmark::Initialize(&argc, argv);

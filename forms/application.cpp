@@ -9,15 +9,11 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "startup/address_space.h"
 #include "startup/bus_guards.h"
 #include "startup/display_check.h"
 #include "startup/environment.h"
-#include "startup/threads.h"
 #include "startup/toolkit_scaling.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace forms {
 namespace {
@@ -53,21 +49,13 @@ void ReportLoadProblems(const TForm& form) {
   }
 }
 
-void KeepLargeBuffersInTheirOwnMappings() {
-#if defined(__GLIBC__)
-  // glibc's sliding threshold would move them into the heap after the first resize, where memory
-  // freed by a smaller window is never handed back.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
-
 TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   qstrncpy(programName, info.name, sizeof programName);
   QApplication::setApplicationName(QString::fromLatin1(info.name));
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
   QApplication::setApplicationVersion(QString::fromLatin1(info.version));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
-  startup::EndWhenAThreadCannotStart(info.name);
+  startup::ExitWithoutAddressSpace(info.name);
   // Every change to the environment comes first, before Qt's application object starts its threads.
   startup::KeepUserEnvironment();
   startup::ExitWithoutDisplay(info.name);

@@ -10,11 +10,6 @@
 
 namespace forms {
 
-// The first step of start-up, before Qt allocates anything: large buffers, such as a window's backing
-// store, get mappings of their own, so that the memory of a window made smaller goes back to the system.
-// Without it a long session of resizes keeps the largest window's buffers for good.
-void KeepLargeBuffersInTheirOwnMappings();
-
 // What loading a form found wrong with its definition, which the program itself never reports: an assertion
 // in a debug build, a warning in a build with KELBAST_LOAD_WARNINGS (the checks' own), where the tests see it.
 void ReportLoadProblems(const TForm& form);

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace startup {
 
@@ -16,28 +15,7 @@ enum class BusAnswer {
   Unknown,  // no address, or one reached in a way not tried here (tcp, autolaunch, systemd, ...)
 };
 
-// One entry of a D-Bus address that names a unix socket: a path, or a name in the abstract namespace.
-struct UnixSocket {
-  std::string name;
-  bool abstract = false;
-
-  bool operator==(const UnixSocket&) const = default;
-};
-
-// One entry of a D-Bus address. `socket` is set for unix:path= and unix:abstract= entries, the only ones
-// tried here; any other entry is known by its transport alone.
-struct AddressEntry {
-  std::string transport;
-  std::optional<UnixSocket> socket;
-
-  bool operator==(const AddressEntry&) const = default;
-};
-
-// The entries of a D-Bus address in the order a client tries them, read by libdbus itself (escapes
-// included); nothing when libdbus cannot read it.
-std::optional<std::vector<AddressEntry>> ParseAddress(std::string_view address);
-
-// A call with no arguments, asked once the bus has answered Hello.
+// A call with no arguments, sent after Hello.
 struct MethodCall {
   const char* destination;
   const char* path;
@@ -56,10 +34,11 @@ struct BusProbe {
   std::optional<std::string> reply;  // the call's reply, where that was a string
 };
 
-// Tries the bus at `address` as a client would, with every step within `timeout`: connecting (a listener
-// whose queue stays full counts as silent), authenticating as the process's user, Hello and its reply,
-// then `call` where given. Unreachable entries are passed over for the next one, as libdbus does; an
-// entry of another transport makes the answer Unknown, and so does an address libdbus cannot read.
+// Tries the bus at `address` through libdbus as a client would, with every step within `timeout`:
+// connecting (a listener whose queue stays full counts as silent), authenticating, Hello and its reply,
+// and `call` where given. The address's unix-socket entries are tried in order, an unreachable one passed
+// over for the next, as libdbus does; where none is reached and an entry of another transport follows,
+// or libdbus cannot read the address, the answer is Unknown.
 BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, const MethodCall* call = nullptr);
 
 // Where a client finds the accessibility bus, in at-spi2-core's order: AT_SPI_BUS_ADDRESS, else the X root

@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
     runtime.emplace();
     setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()).constData(), 1);
   }
-  forms::KeepLargeBuffersInTheirOwnMappings();
   forms::TApplication application(kelbast::kApplicationInfo);
   application.Initialize();
   return RUN_ALL_TESTS();

@@ -4,7 +4,6 @@
 #include "ui/form1.h"
 
 int main() {
-  forms::KeepLargeBuffersInTheirOwnMappings();
   forms::TApplication application(kelbast::kApplicationInfo);
   application.Initialize();
   application.CreateForm(Form1);

@@ -286,6 +286,7 @@ TEST_F(BusProbeTest, AListenerWhoseQueueIsFullIsSilent) {
   std::vector<int> queued;
   for (int i = 0; i < 4; ++i) {
     const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0) << std::strerror(errno);
     queued.push_back(client);
     if (::connect(client, reinterpret_cast<const sockaddr*>(&address), length) != 0) break;
   }
@@ -332,21 +333,6 @@ TEST_F(BusProbeTest, EntriesAreTriedInOrderAsLibdbusDoes) {
       {"unix", BusAnswer::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(ProbeBus(c.address, milliseconds(300)).bus, c.expected) << c.address;
-}
-
-TEST(ParseAddressTest, ReadsEntriesAsLibdbusDoes) {
-  const auto entries =
-      ParseAddress("unix:path=/run/a%20b;unix:abstract=x%3dy,guid=01;tcp:host=h;unix:tmpdir=/run/kelbast");
-  ASSERT_TRUE(entries);
-  const std::vector<AddressEntry> expected = {
-      {"unix", UnixSocket{"/run/a b", false}},
-      {"unix", UnixSocket{"x=y", true}},
-      {"tcp", std::nullopt},
-      {"unix", std::nullopt},  // a place to listen, not to connect to
-  };
-  EXPECT_EQ(*entries, expected);
-  EXPECT_FALSE(ParseAddress("unix:path=/run/a%2"));
-  EXPECT_FALSE(ParseAddress("nocolon"));
 }
 
 // What the probe finds, given where a client looks.

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "tests/qt_fixture.h"
 #include "ui/form1.h"
 
@@ -27,6 +31,13 @@ long ResidentBytes() {
 }
 
 TEST(Soak, ThousandSearchesAndTwoHundredResizes) {
+#if defined(__GLIBC__)
+  // The offscreen platform draws into a window-sized image on the heap, where a desktop's platform
+  // shares its buffer with the display server. glibc's sliding threshold would move that image into the
+  // heap after the first resize and keep the largest one's pages (8.5 MiB here), which would hide what
+  // the program itself keeps.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   const testing::ExpectedListings expected = testing::LoadExpectedListings();
   const QStringList tested = testing::ToQt(expected.tested);
   const QStringList solutions = testing::ToQt(expected.solutions);
