@@ -59,6 +59,12 @@ class TextBox : public QAccessibleWidget, public QAccessibleTextInterface, publi
   // The line as laid out on the screen (a wrapped line is several) that holds `offset`, with the line
   // break that ends it.
   void LineAt(int offset, int* start, int* end) const;
+  // The piece of text at `boundary` that holds `offset`, or the one `step` pieces before or after it.
+  QString Piece(int offset, QAccessible::TextBoundaryType boundary, int step, int* startOffset, int* endOffset) const;
+  // Whether the character at `offset` is the line break that ends its paragraph.
+  bool EndsLine(int offset) const;
+  // Where the character at `offset` is drawn, in the viewport's own coordinates; none outside the text.
+  QRect LocalCharacterRect(int offset) const;
 
   Bound bound_;
 };
