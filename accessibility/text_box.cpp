@@ -15,12 +15,16 @@
 
 namespace accessibility {
 
-TextBox::TextBox(QPlainTextEdit* box, Bound bound)
-    : QAccessibleWidget(box, QAccessible::EditableText), bound_(std::move(bound)) {}
+TextBox::TextBox(QPlainTextEdit* box, Bound bound, std::function<bool()> standing)
+    : QAccessibleWidget(box, QAccessible::EditableText), bound_(std::move(bound)), standing_(std::move(standing)) {}
 
 QPlainTextEdit* TextBox::Box() const { return static_cast<QPlainTextEdit*>(widget()); }
 
 void* TextBox::interface_cast(QAccessible::InterfaceType type) {
+  // Qt's own report of an edit, with spaces for the text it removed, finds no text here to report on: the
+  // program has reported the edit already.
+  const bool standing = standing_ && standing_();
+  if (standing && (type == QAccessible::TextInterface || type == QAccessible::EditableTextInterface)) return nullptr;
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
   if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
   return QAccessibleWidget::interface_cast(type);

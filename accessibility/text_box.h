@@ -13,12 +13,13 @@ namespace accessibility {
 // A multi-line editable text to screen readers, over a QPlainTextEdit through its public API. Every edit a
 // screen reader (or any other client of the accessibility bus) asks for passes through `bound` first, as
 // typing and pasting do: it gets the text to insert and how many characters it replaces, and gives back
-// what may go in.
+// what may go in. While `standing` holds, the view has no text: Qt is reporting an edit that the program has
+// reported already (see TextChanges).
 class TextBox : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
  public:
   using Bound = std::function<QString(const QString& text, int replaced)>;
 
-  TextBox(QPlainTextEdit* box, Bound bound);
+  TextBox(QPlainTextEdit* box, Bound bound, std::function<bool()> standing = {});
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QAccessible::State state() const override;
@@ -67,6 +68,7 @@ class TextBox : public QAccessibleWidget, public QAccessibleTextInterface, publi
   QRect LocalCharacterRect(int offset) const;
 
   Bound bound_;
+  std::function<bool()> standing_;
 };
 
 }  // namespace accessibility

@@ -14,11 +14,14 @@
 #include <utility>
 
 #include "accessibility/text_box.h"
+#include "accessibility/text_changes.h"
 #include "forms/colors.h"
 
 namespace forms {
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  // First of all, as it gives the box its document.
+  changes_ = new accessibility::TextChanges(this);
   // Tab moves on to the next control instead of typing a tab into the box.
   setTabChangesFocus(true);
   // Text runs as close to the frame as in a classic edit box: boxes were sized for lines that just fit,
@@ -199,7 +202,9 @@ bool TMemo::event(QEvent* event) {
 }
 
 QAccessibleInterface* TMemo::CreateAccessible() {
-  return new accessibility::TextBox(this, [this](const QString& text, int replaced) { return Fitted(text, replaced); });
+  return new accessibility::TextBox(
+      this, [this](const QString& text, int replaced) { return Fitted(text, replaced); },
+      [this] { return changes_ != nullptr && changes_->Standing(); });
 }
 
 // Pasted, dropped and middle-clicked text alike is fitted to the room left and inserted as plain text.

@@ -10,6 +10,10 @@
 
 #include "forms/control.h"
 
+namespace accessibility {
+class TextChanges;
+}
+
 namespace forms {
 
 // How many characters a person can bring a box to, by typing, pasting or dropping. Qt lays out a line
@@ -76,6 +80,7 @@ class TMemo : public QPlainTextEdit, public TControl {
   QString Fitted(const QString& text) const;
   QString Fitted(const QString& text, int replaced) const;
 
+  accessibility::TextChanges* changes_ = nullptr;  // the box's edits told to screen readers with what they remove
   int maxLength_ = kDefaultMaxLength;
   bool oneEmptyLine_ = false;  // the empty document holds one empty line, not none
 
