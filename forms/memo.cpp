@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 
@@ -216,7 +217,35 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   if (!text.isEmpty()) insertPlainText(text);
 }
 
+int TMemo::WordEdge(int position, bool forward) const {
+  const QString text = toPlainText();
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+  finder.setPosition(position);
+  const auto edge = forward ? QTextBoundaryFinder::EndOfItem : QTextBoundaryFinder::StartOfItem;
+  for (qsizetype at = forward ? finder.toNextBoundary() : finder.toPreviousBoundary(); at >= 0;
+       at = forward ? finder.toNextBoundary() : finder.toPreviousBoundary()) {
+    if (finder.boundaryReasons() & edge) return int(at);
+  }
+  return forward ? int(text.size()) : 0;
+}
+
 void TMemo::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Right goes to the end of the next word and Ctrl+Left to the start of the one before, by Unicode's
+  // words, as the desktop's own text boxes do: a screen reader then says each word the caret passes, and
+  // the caret ends where that word does (Qt's own goes to the next word's start, and splits "We'll").
+  const bool next = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
+  const bool previous =
+      event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord);
+  if (next || previous) {
+    QTextCursor cursor = textCursor();
+    const bool select =
+        event->matches(QKeySequence::SelectNextWord) || event->matches(QKeySequence::SelectPreviousWord);
+    cursor.setPosition(WordEdge(cursor.position(), next), select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
+    return;
+  }
   // A key that types text (Enter types a line break) types no more than there is room for.
   const QString typed = event->text();
   const bool types = !typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\r")) &&
