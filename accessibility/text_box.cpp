@@ -16,9 +16,16 @@
 namespace accessibility {
 
 TextBox::TextBox(QPlainTextEdit* box, Bound bound, std::function<bool()> standing)
-    : QAccessibleWidget(box, QAccessible::EditableText), bound_(std::move(bound)), standing_(std::move(standing)) {}
+    : QAccessibleWidget(box, QAccessible::EditableText),
+      box_(box),
+      bound_(std::move(bound)),
+      standing_(std::move(standing)) {
+  edits_ = QObject::connect(box->document(), &QTextDocument::contentsChange, box, [this] { length_ = -1; });
+}
 
-QPlainTextEdit* TextBox::Box() const { return static_cast<QPlainTextEdit*>(widget()); }
+TextBox::~TextBox() { QObject::disconnect(edits_); }
+
+QPlainTextEdit* TextBox::Box() const { return box_; }
 
 void* TextBox::interface_cast(QAccessible::InterfaceType type) {
   // Qt's own report of an edit, with spaces for the text it removed, finds no text here to report on: the
@@ -52,7 +59,10 @@ void TextBox::setText(QAccessible::Text kind, const QString& text) {
   }
 }
 
-int TextBox::characterCount() const { return Box()->document()->characterCount() - 1; }
+int TextBox::characterCount() const {
+  if (length_ < 0) length_ = Box()->document()->characterCount() - 1;
+  return length_;
+}
 
 int TextBox::Clamped(int offset) const { return qBound(0, offset, characterCount()); }
 
@@ -304,6 +314,7 @@ QRect TextBox::LocalCharacterRect(int offset) const {
 }
 
 QRect TextBox::characterRect(int offset) const {
+  if (offset < 0 || offset > characterCount()) return {};
   const QRect rect = LocalCharacterRect(offset);
   if (rect.isNull()) return {};
   return {Box()->viewport()->mapToGlobal(rect.topLeft()), rect.size()};

@@ -15,11 +15,16 @@ namespace accessibility {
 // typing and pasting do: it gets the text to insert and how many characters it replaces, and gives back
 // what may go in. While `standing` holds, the view has no text: Qt is reporting an edit that the program has
 // reported already (see TextChanges).
-class TextBox : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+class TextBox final : public QAccessibleWidget,
+                      public QAccessibleTextInterface,
+                      public QAccessibleEditableTextInterface {
  public:
   using Bound = std::function<QString(const QString& text, int replaced)>;
 
   TextBox(QPlainTextEdit* box, Bound bound, std::function<bool()> standing = {});
+  ~TextBox() override;
+  TextBox(const TextBox&) = delete;
+  TextBox& operator=(const TextBox&) = delete;
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QAccessible::State state() const override;
@@ -67,6 +72,12 @@ class TextBox : public QAccessibleWidget, public QAccessibleTextInterface, publi
   // Where the character at `offset` is drawn, in the viewport's own coordinates; none outside the text.
   QRect LocalCharacterRect(int offset) const;
 
+  // Kept as given: the interface lives no longer than its box, and a screen reader's bridge may ask for a
+  // character's place two thousand million times in one call, where looking the widget up again shows.
+  QPlainTextEdit* box_;
+  // The text's length, counted again after each edit of the document the box had when this was made.
+  mutable int length_ = -1;
+  QMetaObject::Connection edits_;
   Bound bound_;
   std::function<bool()> standing_;
 };

@@ -5,9 +5,13 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 #include <cstdio>
 #include <limits>
@@ -16,6 +20,13 @@
 
 namespace accessibility {
 namespace {
+
+// Whether a character's rectangle holds what is drawn of it: all of its height, the middle of its ink, and
+// its ink but for what a glyph may reach into its neighbours' cells (an r's arm, anti-aliasing), two pixels.
+bool Holds(const QRect& rect, const QRect& ink) {
+  return rect.top() <= ink.top() && ink.bottom() <= rect.bottom() && rect.left() <= ink.center().x() &&
+         ink.center().x() <= rect.right() && rect.left() - 2 <= ink.left() && ink.right() <= rect.right() + 2;
+}
 
 class TextBoxTest : public ::testing::Test {
  protected:
@@ -229,6 +240,71 @@ TEST_F(TextBoxTest, ReadsPiecesOfTextBesideQtsOwnView) {
   }
   EXPECT_LT(slowest, 50'000'000) << "ns for the slowest offset's three calls";
   std::printf("the slowest offset's at, before and after together: %.3f ms\n", double(slowest) / 1e6);
+
+  // Each character's place is where the box draws it: each printing character drawn alone in red lies
+  // within its rectangle, a point anywhere in the rectangle leads
+  // back to it, and the rectangles of a line follow on from each other. A line break and the end of the
+  // text have no width, and there is no place outside the text. Qt's own view is held to the same ink.
+  // A range's extents are the rectangles of its characters together: Qt's bridge joins them itself.
+  QPalette palette = box.palette();
+  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::Base, Qt::white);
+  box.setPalette(palette);
+  const auto local = [&](QRect rect) { return QRect(box.viewport()->mapFromGlobal(rect.topLeft()), rect.size()); };
+  int qtsOutside = 0, printing = 0;
+  for (int offset = 0; offset < length; ++offset) {
+    const QRect rect = local(reader->characterRect(offset));
+    const QChar c = text.at(offset);
+    if (c == QLatin1Char('\n')) {
+      EXPECT_EQ(rect.width(), 0) << offset;
+      continue;
+    }
+    ASSERT_GT(rect.width(), 0) << offset;
+    const QRect next = local(reader->characterRect(offset + 1));
+    if (next.top() == rect.top()) {
+      EXPECT_EQ(next.left(), rect.right() + 1) << offset;
+    }
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      ASSERT_EQ(reader->offsetAtPoint(box.viewport()->mapToGlobal(QPoint(x, rect.center().y()))), offset)
+          << offset << " at x " << x;
+    }
+    if (c.isSpace()) continue;
+    QTextCursor one(box.document());
+    one.setPosition(offset);
+    one.setPosition(offset + 1, QTextCursor::KeepAnchor);
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    one.mergeCharFormat(red);
+    const QImage shot = box.viewport()->grab().toImage();
+    red.setForeground(Qt::black);
+    one.mergeCharFormat(red);
+    QRect ink;
+    const qreal ratio = shot.devicePixelRatio();
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (pixel.red() - pixel.green() > 40) ink |= QRect(int(x / ratio), int(y / ratio), 1, 1);
+      }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << offset;
+    ++printing;
+    EXPECT_TRUE(Holds(rect, ink)) << offset << " '" << qPrintable(QString(c)) << "': drawn at " << ink.x() << ","
+                                  << ink.y() << " " << ink.width() << "x" << ink.height() << ", placed at " << rect.x()
+                                  << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+    const QRect qtsRect = local(qts->characterRect(offset));
+    if (!Holds(qtsRect, ink)) {
+      if (qtsOutside++ == 0) {
+        std::printf("Qt's own view places '%s' at %d,%d %dx%d, drawn at %d,%d %dx%d\n", qPrintable(QString(c)),
+                    qtsRect.x(), qtsRect.y(), qtsRect.width(), qtsRect.height(), ink.x(), ink.y(), ink.width(),
+                    ink.height());
+      }
+    }
+  }
+  EXPECT_EQ(reader->characterRect(length).width(), 0);
+  EXPECT_TRUE(reader->characterRect(length + 1).isNull());
+  EXPECT_TRUE(reader->characterRect(-1).isNull());
+  std::printf("Qt's own view places %d of %d printing characters apart from where they are drawn\n", qtsOutside,
+              printing);
 }
 
 TEST_F(TextBoxTest, CaretSelectionAndPlacesOnTheScreen) {
