@@ -83,7 +83,7 @@ said() {
   for phrase in "$@"; do
     case $phrase in
       =*)
-        sed 's/[[:space:]]*$//' <<<"$heard" | grep -qxF -- "${phrase#=}" || return 1
+        awk '{ sub(/[[:space:]]+$/, ""); print }' <<<"$heard" | grep -qxF -- "${phrase#=}" || return 1
         continue
         ;;
     esac
