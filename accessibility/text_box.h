@@ -13,12 +13,18 @@ namespace accessibility {
 // A multi-line editable text to screen readers, over a QPlainTextEdit through its public API. Every edit a
 // screen reader (or any other client of the accessibility bus) asks for passes through `bound` first, as
 // typing and pasting do: it gets the text to insert and how many characters it replaces, and gives back
-// what may go in.
-class TextBox : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+// what may go in. While `standing` holds, the view has no text: Qt is reporting an edit that the program has
+// reported already (see TextChanges).
+class TextBox final : public QAccessibleWidget,
+                      public QAccessibleTextInterface,
+                      public QAccessibleEditableTextInterface {
  public:
   using Bound = std::function<QString(const QString& text, int replaced)>;
 
-  TextBox(QPlainTextEdit* box, Bound bound);
+  TextBox(QPlainTextEdit* box, Bound bound, std::function<bool()> standing = {});
+  ~TextBox() override;
+  TextBox(const TextBox&) = delete;
+  TextBox& operator=(const TextBox&) = delete;
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QAccessible::State state() const override;
@@ -59,8 +65,21 @@ class TextBox : public QAccessibleWidget, public QAccessibleTextInterface, publi
   // The line as laid out on the screen (a wrapped line is several) that holds `offset`, with the line
   // break that ends it.
   void LineAt(int offset, int* start, int* end) const;
+  // The piece of text at `boundary` that holds `offset`, or the one `step` pieces before or after it.
+  QString Piece(int offset, QAccessible::TextBoundaryType boundary, int step, int* startOffset, int* endOffset) const;
+  // Whether the character at `offset` is the line break that ends its paragraph.
+  bool EndsLine(int offset) const;
+  // Where the character at `offset` is drawn, in the viewport's own coordinates; none outside the text.
+  QRect LocalCharacterRect(int offset) const;
 
+  // Kept as given: the interface lives no longer than its box, and a screen reader's bridge may ask for a
+  // character's place two thousand million times in one call, where looking the widget up again shows.
+  QPlainTextEdit* box_;
+  // The text's length, counted again after each edit of the document the box had when this was made.
+  mutable int length_ = -1;
+  QMetaObject::Connection edits_;
   Bound bound_;
+  std::function<bool()> standing_;
 };
 
 }  // namespace accessibility

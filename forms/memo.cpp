@@ -8,17 +8,21 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 
 #include <utility>
 
 #include "accessibility/text_box.h"
+#include "accessibility/text_changes.h"
 #include "forms/colors.h"
 
 namespace forms {
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  // First of all, as it gives the box its document.
+  changes_ = new accessibility::TextChanges(this);
   // Tab moves on to the next control instead of typing a tab into the box.
   setTabChangesFocus(true);
   // Text runs as close to the frame as in a classic edit box: boxes were sized for lines that just fit,
@@ -199,7 +203,9 @@ bool TMemo::event(QEvent* event) {
 }
 
 QAccessibleInterface* TMemo::CreateAccessible() {
-  return new accessibility::TextBox(this, [this](const QString& text, int replaced) { return Fitted(text, replaced); });
+  return new accessibility::TextBox(
+      this, [this](const QString& text, int replaced) { return Fitted(text, replaced); },
+      [this] { return changes_ != nullptr && changes_->Standing(); });
 }
 
 // Pasted, dropped and middle-clicked text alike is fitted to the room left and inserted as plain text.
@@ -211,7 +217,35 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   if (!text.isEmpty()) insertPlainText(text);
 }
 
+int TMemo::WordEdge(int position, bool forward) const {
+  const QString text = toPlainText();
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+  finder.setPosition(position);
+  const auto edge = forward ? QTextBoundaryFinder::EndOfItem : QTextBoundaryFinder::StartOfItem;
+  for (qsizetype at = forward ? finder.toNextBoundary() : finder.toPreviousBoundary(); at >= 0;
+       at = forward ? finder.toNextBoundary() : finder.toPreviousBoundary()) {
+    if (finder.boundaryReasons() & edge) return int(at);
+  }
+  return forward ? int(text.size()) : 0;
+}
+
 void TMemo::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Right goes to the end of the next word and Ctrl+Left to the start of the one before, by Unicode's
+  // words, as the desktop's own text boxes do: a screen reader then says each word the caret passes, and
+  // the caret ends where that word does (Qt's own goes to the next word's start, and splits "We'll").
+  const bool next = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
+  const bool previous =
+      event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord);
+  if (next || previous) {
+    QTextCursor cursor = textCursor();
+    const bool select =
+        event->matches(QKeySequence::SelectNextWord) || event->matches(QKeySequence::SelectPreviousWord);
+    cursor.setPosition(WordEdge(cursor.position(), next), select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
+    return;
+  }
   // A key that types text (Enter types a line break) types no more than there is room for.
   const QString typed = event->text();
   const bool types = !typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\r")) &&

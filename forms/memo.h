@@ -10,6 +10,10 @@
 
 #include "forms/control.h"
 
+namespace accessibility {
+class TextChanges;
+}
+
 namespace forms {
 
 // How many characters a person can bring a box to, by typing, pasting or dropping. Qt lays out a line
@@ -75,7 +79,10 @@ class TMemo : public QPlainTextEdit, public TControl {
   // `text` cut to what the user may still add in place of `replaced` characters (by default the selection).
   QString Fitted(const QString& text) const;
   QString Fitted(const QString& text, int replaced) const;
+  // The end of the first word after `position`, or the start of the last one before it.
+  int WordEdge(int position, bool forward) const;
 
+  accessibility::TextChanges* changes_ = nullptr;  // the box's edits told to screen readers with what they remove
   int maxLength_ = kDefaultMaxLength;
   bool oneEmptyLine_ = false;  // the empty document holds one empty line, not none
 

@@ -8,6 +8,12 @@ Usage: a11y.py [--pid PID] [--wait SECONDS] COMMAND [ARGS]
   action NAME [ACT] runs the object's action ACT (by default its first), as a screen reader's user would
   names NAME        the names of NAME's actions, one a line
   count NAME        the number of characters in NAME's text
+  calls NAME        every text call a screen reader makes, at offsets in the text and out of it (the least
+                    int, -2, -1, 0, 1, the middle, the end and past it, the greatest int), each with a timeout
+                    of --wait seconds: prints the slowest call's time in ms and the call
+  range NAME START END
+                    the extents of the range [START, END) of NAME's text, with a timeout of --wait seconds:
+                    prints the time in ms and the extents
   role ROLE         the words AT-SPI has for ROLE (push_button, panel, ...), which screen readers speak
   edit NAME CALL FILE
                     puts the text of FILE into NAME through its editable text, as an assistive tool may:
@@ -105,6 +111,47 @@ def edit(node, call, path, wait):
     print(f"{took * 1000:.0f} {count} {slowest * 1000:.0f}")
 
 
+def calls(node, wait):
+    """Every text call at every offset of a grid, each timed; the slowest."""
+    pyatspi.setTimeout(int(wait * 1000), int(wait * 1000))
+    text = node.queryText()
+    length = text.characterCount
+    offsets = sorted({-(2**31), -2, -1, 0, 1, length // 2, length - 1, length, length + 1, 2**31 - 1})
+    boundaries = [
+        pyatspi.TEXT_BOUNDARY_CHAR,
+        pyatspi.TEXT_BOUNDARY_WORD_START,
+        pyatspi.TEXT_BOUNDARY_WORD_END,
+        pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+        pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+        pyatspi.TEXT_BOUNDARY_LINE_START,
+        pyatspi.TEXT_BOUNDARY_LINE_END,
+    ]
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    asked = []
+    for offset in offsets:
+        for boundary in boundaries:
+            for name in ("getTextAtOffset", "getTextBeforeOffset", "getTextAfterOffset"):
+                asked.append((f"{name}({offset}, {boundary})", lambda n=name, o=offset, b=boundary: getattr(text, n)(o, b)))
+        asked.append((f"getCharacterExtents({offset})", lambda o=offset: text.getCharacterExtents(o, pyatspi.DESKTOP_COORDS)))
+        asked.append((f"getCharacterAtOffset({offset})", lambda o=offset: text.getCharacterAtOffset(o)))
+        asked.append((f"getText({offset}, -1)", lambda o=offset: text.getText(o, -1)))
+        asked.append((f"getRangeExtents({offset}, {offset} + 10)",
+                      lambda o=offset: text.getRangeExtents(o, min(o + 10, 2**31 - 1), pyatspi.DESKTOP_COORDS)))
+    for x, y in ((box.x + 5, box.y + 5), (box.x + box.width // 2, box.y + box.height // 2), (-5, -5)):
+        asked.append((f"getOffsetAtPoint({x}, {y})", lambda x=x, y=y: text.getOffsetAtPoint(x, y, pyatspi.DESKTOP_COORDS)))
+    slowest, which = 0.0, ""
+    for what, call in asked:
+        started = time.monotonic()
+        try:
+            call()
+        except Exception as error:  # a timeout, or the application is gone
+            sys.exit(f"a11y: {what} got no answer within {wait} s: {error}")
+        took = time.monotonic() - started
+        if took > slowest:
+            slowest, which = took, what
+    print(f"{slowest * 1000:.1f} {which} ({len(asked)} calls)")
+
+
 def extents(node):
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return f"{box.x} {box.y} {box.width} {box.height}"
@@ -142,6 +189,14 @@ def main(argv):
         sys.stdout.write(text.getText(0, -1))
     elif command == "count" and len(args) == 1:
         print(find(pid, args[0], wait).queryText().characterCount)
+    elif command == "calls" and len(args) == 1:
+        calls(find(pid, args[0], wait), wait)
+    elif command == "range" and len(args) == 3:
+        text = find(pid, args[0], wait).queryText()
+        pyatspi.setTimeout(int(wait * 1000), int(wait * 1000))
+        started = time.monotonic()
+        x, y, width, height = text.getRangeExtents(int(args[1]), int(args[2]), pyatspi.DESKTOP_COORDS)
+        print(f"{(time.monotonic() - started) * 1000:.0f} {x} {y} {width} {height}")
     elif command == "edit" and len(args) == 3:
         edit(find(pid, args[0], wait), args[1], args[2], wait)
     elif command == "names" and len(args) == 1:

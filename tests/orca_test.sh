@@ -55,14 +55,15 @@ if [ ${#pid_namespace[@]} -eq 0 ]; then
 fi
 
 # What Orca has said so far, one utterance a line, as it logs them: SPEECH OUTPUT: 'text' and its voice.
-# Orca 48 logs a line of text with its newline, and the rest of the entry on an indented line after it.
+# Orca 48 logs a line of text with its newline, and the rest of the entry on an indented line after it; text
+# of several lines goes on so in both. An entry is read as one line, each line break in it a space.
 speech() {
   [ -e "$log" ] || return 0
   tr -d '\r' <"$log" |
-    awk '/^[ \t]/ { entry = entry " " $0; next }
+    awk '/^[ \t]/ { line = $0; sub(/^[ \t]+/, "", line); entry = entry (entry ~ / $/ ? "" : " ") line; next }
          { if (NR > 1) print entry; entry = $0 }
          END { if (NR > 0) print entry }' |
-    sed -nE "s/.*SPEECH OUTPUT: '(.*)'( voice=[a-z_]+)? ?\{.*\}\$/\1/p"
+    sed -nE "s/.*SPEECH OUTPUT: '(.*)'( voice=[a-z_]+)? ?(\{.*\})?\$/\1/p"
 }
 # Whether Orca has logged nothing for half a second.
 quiet() {
@@ -73,12 +74,19 @@ quiet() {
 }
 # Whether everything said after the first $1 utterances holds each of the phrases that follow, each within
 # one utterance. A " … " in a phrase stands for any words there: Orca 48 speaks a panel's description
-# between its name and its role, where Orca 43 speaks none.
+# between its name and its role, where Orca 43 speaks none. A phrase that begins with = must be said as a
+# whole utterance (but for blanks at its end), not within one.
 said() {
   local heard phrase
   heard=$(speech | tail -n +$(($1 + 1)))
   shift
   for phrase in "$@"; do
+    case $phrase in
+      =*)
+        awk '{ sub(/[[:space:]]+$/, ""); print }' <<<"$heard" | grep -qxF -- "${phrase#=}" || return 1
+        continue
+        ;;
+    esac
     awk -v phrase="$phrase" '
       BEGIN { parts = split(phrase, part, / … /) }
       {
@@ -152,6 +160,35 @@ step Tab "$panel" "$button"
 step shift+Tab "$link"
 step shift+Tab "$memo2"
 step shift+Tab "$memo1"
+# The explanation as a person reads and edits it. Orca's where-am-I (keypad Enter) says where the caret is:
+# the box and its line.
+step KP_Enter "$memo1" "We'll number the cells of a tic-tac-toe board"
+# Orca reads all of it from the caret by sentence (keypad plus): each sentence whole, across the lines that
+# wrap it, and two sentences on one line apart.
+step KP_Add "=We'll number the cells of a tic-tac-toe board 1 to 9 from left to right and top to bottom." \
+  "=The \"forbidden\" rows, columns and diagonals are predefined as the eight triples (1,2,3), (4,5,6), (7,8,9), (1,4,7), (2,5,8), (3,6,9), (1,5,9), and (3,5,7)." \
+  "=Any number  with six 1's which does not have 1's in all 3 of any of  those triplets is a solution!"
+# Say-all leaves the caret where it was, at the start.
+step ctrl+Home
+# Word by word: Orca says the words the caret passes, each whole, up to where the caret lands, across the
+# end of a line both ways.
+step ctrl+Right "=We'll"
+step ctrl+Right "=number"
+step End
+step ctrl+Left "=board"
+step ctrl+Right "=board"
+step ctrl+Right "=1"
+step ctrl+Left "=1"
+step ctrl+Left "=board"
+# Typing, then Backspace: Orca says each character as it goes, the one deleted and not a space.
+step a "a"
+step b "b"
+step BackSpace "=b"
+step BackSpace "=a"
+# Selecting with Shift and the arrows: each character as it is selected, and let go.
+step shift+Right "=b" "selected"
+step shift+Right "=o" "selected"
+step shift+Left "=o" "unselected"
 step shift+Tab "$button"
 # A search: the focus stays on the button, and Orca says what the boxes now hold. Then the listings
 # line by line.
@@ -160,6 +197,12 @@ announced=("$(role notification)" "$tested arrangements tested, $solutions solut
 step space "${announced[@]}"
 step Tab "$memo1" "$(head -n 1 "$work/tested.txt")"
 step Down "$first"
+# Across a line of the listing and on into the next one.
+step ctrl+Right "=1"
+step End
+step ctrl+Right "=# 2"
+step ctrl+Left "=2"
+step ctrl+Left "=No #"
 step ctrl+End "$last"
 step Tab "$memo2" "$caret"
 step Tab "$link"

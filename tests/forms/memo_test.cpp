@@ -255,6 +255,41 @@ class MemoInputTest : public ::testing::Test {
 // One line with no break in it: the costliest text to lay out.
 QString Unbroken(qsizetype characters) { return QString(characters, QLatin1Char('x')); }
 
+// Ctrl+Right goes to the end of the next word and Ctrl+Left to the start of the one before, by Unicode's
+// words, across line ends; with Shift they select.
+TEST_F(MemoInputTest, CtrlAndTheArrowsGoWordByWord) {
+  memo->setPlainText(QStringLiteral("We'll go \n1's: 63=000,XX"));
+  const struct {
+    int from;
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+    int to;
+  } cases[] = {
+      {0, Qt::ControlModifier, Qt::Key_Right, 5},    // We'll, whole
+      {5, Qt::ControlModifier, Qt::Key_Right, 8},    // go
+      {8, Qt::ControlModifier, Qt::Key_Right, 11},   // over the line end, to the end of 1
+      {11, Qt::ControlModifier, Qt::Key_Right, 13},  // s
+      {13, Qt::ControlModifier, Qt::Key_Right, 17},  // 63
+      {24, Qt::ControlModifier, Qt::Key_Right, 24},  // the end stays the end
+      {11, Qt::ControlModifier, Qt::Key_Left, 10},   // the start of 1
+      {10, Qt::ControlModifier, Qt::Key_Left, 6},    // back over the line end, to go
+      {3, Qt::ControlModifier, Qt::Key_Left, 0},     // We'll, whole
+      {0, Qt::ControlModifier, Qt::Key_Left, 0},     // the start stays the start
+  };
+  for (const auto& c : cases) {
+    memo->SetSelStart(c.from);
+    QTest::keyClick(memo.get(), c.key, c.modifiers);
+    EXPECT_EQ(memo->textCursor().position(), c.to) << c.from << (c.key == Qt::Key_Right ? " right" : " left");
+    EXPECT_FALSE(memo->textCursor().hasSelection());
+  }
+  memo->SetSelStart(0);
+  QTest::keyClick(memo.get(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(memo.get(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("We'll go"));
+  QTest::keyClick(memo.get(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("We'll "));
+}
+
 TEST_F(MemoInputTest, PastingFromAnEmptyClipboardDoesNothing) {
   memo->SetLines({"kept"});
   // Nobody owns the clipboard: Qt hands over data with no formats at all.

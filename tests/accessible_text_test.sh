@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Every text call a screen reader makes of the two boxes, through Qt's accessibility bridge, at offsets in
+# the text and out of it, before and after a search: each answers within 50 ms, and the extents of a range
+# up to the largest offset the bridge can count to within 30 s (the bridge asks for each of its offsets).
+# Usage: accessible_text_test.sh KELBAST LISTINGS-FIXTURE
+set -euo pipefail
+kelbast=$1 fixture=$2
+# shellcheck source=../script/lib/xsession.sh
+source "$(dirname "$0")/../script/lib/xsession.sh"
+start_x_session
+start_accessibility_bus
+split_listings "$fixture"
+
+"$kelbast" >"$work/kelbast.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+window=$(find_window) || fail "no window: $(cat "$work/kelbast.log")"
+a11y count Solutions >/dev/null || fail "the boxes cannot be read: $(cat "$work/kelbast.log")"
+
+# Each call with a timeout of its own; the slowest is told.
+check_calls() {
+  local box slowest ms call
+  for box in "Explanation and tested arrangements" Solutions; do
+    slowest=$(a11y --wait 5 calls "$box") || fail "$1, $box: a call got no answer: $(tail -n 5 "$work/kelbast.log")"
+    read -r ms call <<<"$slowest"
+    awk -v ms="$ms" 'BEGIN { exit !(ms < 50) }' || fail "$1, $box: the slowest call took $ms ms: $call"
+    echo "ok: $1, $box: the slowest call took $ms ms: $call"
+  done
+}
+check_calls "before a search"
+a11y action SearchBtn Press || fail "the button does not answer"
+wait_for shows_listings || fail "a search did not fill both boxes"
+check_calls "after a search"
+
+# Qt's bridge joins the rectangles of every offset from the start to the end given, the end included: the
+# largest end it can count to without going round is one less than the largest int.
+for box in "Explanation and tested arrangements" Solutions; do
+  result=$(timeout 60 "$kelbast_tests/a11y.py" --pid "$pid" --wait 30 range "$box" 0 2147483646) ||
+    fail "$box: the extents of the range up to the largest offset got no answer within 30 s"
+  read -r ms x y width height <<<"$result"
+  whole=$(a11y range "$box" 0 -1)
+  [ "$x $y $width $height" = "$(cut -d' ' -f2- <<<"$whole")" ] ||
+    fail "$box: the range up to the largest offset is at $x $y $width $height, the whole text at ${whole#* }"
+  echo "ok: $box: the range up to the largest offset in $ms ms, where the whole text is"
+done
+close_and_expect_success "$window" "$pid" "after the calls" "$work/kelbast.log"
