@@ -57,7 +57,7 @@ check_tree() {
   done
   "$root/$bindir/kelbast-listings" | grep -qx '#84: 504=XXX,XXX,000  No' || fail "$what: the installed listings tool"
   # The version it reports is NEWS' newest release.
-  version=$("$root/$bindir/kelbast-listings" --version)
+  version=$("$root/$bindir/kelbast-listings" --version | head -n 1)
   [ "$version" = "kelbast-listings (Kelbast) $released_version" ] || fail "$what: kelbast-listings --version: $version"
 }
 
