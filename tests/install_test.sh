@@ -4,7 +4,7 @@
 # script/package (dpkg-buildpackage), the binary packages and checks them as Debian would: lintian,
 # hardening-check, the install's files, the debug information, and the same bytes from two checkouts at
 # different paths under different umasks, with and without the build-time tests.
-# Usage: install_test.sh SOURCE-DIRECTORY BUILD-DIRECTORY APPLICATION-ID hardened|sanitized BINDIR DATADIR MANDIR
+# Usage: install_test.sh SOURCE-DIRECTORY BUILD-DIRECTORY APPLICATION-ID hardened|sanitized BINDIR DATADIR MANDIR DOCDIR
 # (the last three as the build tree was configured, CMAKE_INSTALL_BINDIR and so on)
 set -euo pipefail
 source_dir=$(cd "$1" && pwd) build=$2 id=$3 flavour=$4
@@ -16,15 +16,17 @@ needs desktop-file-validate appstreamcli man file readelf hardening-check
 # Where an install with the prefix /usr puts a configured folder, from the root of the install: under
 # usr/, or where it is named outright.
 under_usr() { case $1 in /*) echo "${1#/}" ;; *) echo "usr/$1" ;; esac; }
-bindir=$(under_usr "$5") datadir=$(under_usr "$6") mandir=$(under_usr "$7")
+bindir=$(under_usr "$5") datadir=$(under_usr "$6") mandir=$(under_usr "$7") docdir=$(under_usr "$8")
 # shellcheck source=../script/lib/source-copy.sh
 source "$source_dir/script/lib/source-copy.sh"
 
-# Checks what an installed tree at ROOT holds, with the programs, the data and the manual pages in the
-# folders given (from ROOT). Usage: check_tree ROOT BINDIR DATADIR MANDIR WHAT
+# Checks what an installed tree at ROOT holds, with the programs, the data, the manual pages and the
+# documents DOCUMENT... in the folders given (from ROOT).
+# Usage: check_tree ROOT BINDIR DATADIR MANDIR DOCDIR WHAT DOCUMENT...
 check_tree() {
-  local root=$1 bindir=$2 datadir=$3 mandir=$4 what=$5 share="$1/$3" file page program version
-  local expected=(
+  local root=$1 bindir=$2 datadir=$3 mandir=$4 docdir=$5 what=$6 share="$1/$3" file page program version
+  shift 6
+  local expected=("${@/#/$docdir/}"
     "$bindir/kelbast"
     "$bindir/kelbast-listings"
     "$datadir/applications/$id.desktop"
@@ -35,8 +37,6 @@ check_tree() {
     "$datadir/icons/hicolor/256x256/apps/$id.png"
     "$mandir/man6/kelbast.6.gz"
     "$mandir/man6/kelbast-listings.6.gz"
-    usr/share/doc/kelbast/changelog.gz
-    usr/share/doc/kelbast/copyright
   )
   for file in "${expected[@]}"; do [ -s "$root/$file" ] || fail "$what: not installed: /$file"; done
   local desktop="$share/applications/$id.desktop"
@@ -81,7 +81,11 @@ check_hardening() {
 # A plain install puts everything in the folders the tree was configured with.
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
-check_tree "$root" "$bindir" "$datadir" "$mandir" "cmake --install"
+# A plain install carries the project's own documents, in no distribution's format.
+check_tree "$root" "$bindir" "$datadir" "$mandir" "$docdir" "cmake --install" LICENSE NEWS README.md
+for file in changelog.gz copyright; do
+  [ ! -e "$root/$docdir/$file" ] || fail "cmake --install: Debian's own $file installed"
+done
 check_hardening "$root/$bindir/kelbast" "$flavour"
 check_hardening "$root/$bindir/kelbast-listings" "$flavour"
 
@@ -142,12 +146,20 @@ if [ "$flavour" = hardened ]; then
   lintian_tags=$(cat "$work/lintian.log")
   unpacked="$work/unpacked"
   dpkg-deb -x "$deb" "$unpacked"
-  check_tree "$unpacked" usr/games usr/share usr/share/man "the package"
+  # Debian's changelog and copyright file, which holds the licence, and the others compressed.
+  check_tree "$unpacked" usr/games usr/share usr/share/man usr/share/doc/kelbast "the package" \
+    changelog.gz copyright NEWS.gz README.md.gz
   check_hardening "$unpacked/usr/games/kelbast" hardened
   check_hardening "$unpacked/usr/games/kelbast-listings" hardened
-  # The package holds what the install holds, the programs in /usr/games: no file left out, none added.
+  # The package holds what the install holds, the programs in /usr/games, the licence in the copyright file
+  # and Debian's changelog beside it: no file left out, none added.
   packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort)
-  installed=$(cd "$root" && find . ! -type d | sed "s|^\./|/|; s|^/$bindir/|/usr/games/|" | sort)
+  installed=$(
+    cd "$root" && find . ! -type d | sed "s|^\./|/|; s|^/$bindir/|/usr/games/|; s|^/$docdir/|/usr/share/doc/kelbast/|" |
+      sed 's|^\(/usr/share/doc/kelbast/\)LICENSE$|\1copyright|; s#^/usr/share/doc/kelbast/\(NEWS\|README\.md\)$#&.gz#'
+    echo /usr/share/doc/kelbast/changelog.gz
+  )
+  installed=$(sort <<<"$installed")
   [ "$packaged" = "$installed" ] ||
     fail "the package's files are not the install's: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]')"
   # Each program's debug information is in the -dbgsym package under its build id.
