@@ -2,16 +2,17 @@
 # Installs the build into a scratch root and checks it as a desktop would (entry, metainfo, icons, manual
 # pages, the installed program opening its window), then builds the Debian source package and, with
 # script/package (dpkg-buildpackage), the binary packages and checks them as Debian would: lintian,
-# hardening-check, the install's files, the debug information, and the same bytes from two checkouts at
-# different paths under different umasks, with and without the build-time tests.
+# hardening-check, the install's files, the debug information, the same bytes from two checkouts at
+# different paths under different umasks, with and without the build-time tests, and the package's own
+# tests under autopkgtest.
 # Usage: install_test.sh SOURCE-DIRECTORY BUILD-DIRECTORY APPLICATION-ID hardened|sanitized BINDIR DATADIR MANDIR DOCDIR
-# (the last three as the build tree was configured, CMAKE_INSTALL_BINDIR and so on)
+# (the last four as the build tree was configured, CMAKE_INSTALL_BINDIR and so on)
 set -euo pipefail
 source_dir=$(cd "$1" && pwd) build=$2 id=$3 flavour=$4
 # shellcheck source=../script/lib/xsession.sh
 source "$source_dir/script/lib/xsession.sh"
 needs desktop-file-validate appstreamcli man file readelf hardening-check
-[ "$flavour" != hardened ] || needs dpkg-buildpackage dpkg-deb dh lintian
+[ "$flavour" != hardened ] || needs dpkg-buildpackage dpkg-deb dh lintian autopkgtest
 
 # Where an install with the prefix /usr puts a configured folder, from the root of the install: under
 # usr/, or where it is named outright.
@@ -177,6 +178,30 @@ if [ "$flavour" = hardened ]; then
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
   [ "$(dpkg-deb -f "$deb" Homepage)" = "$(sed -n 's/^Homepage: *//p' "$source_dir/debian/control")" ] || fail "homepage"
   programs+=("$unpacked/usr/games/kelbast")
+
+  # The package's own tests (debian/tests), as a distribution runs them on what it built: autopkgtest's
+  # null runner installs the package on this machine, which needs root, and runs them on the source
+  # package. The machine is left as it was: a kelbast package it did not have is purged again.
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif sudo -n true 2>/dev/null; then
+    as_root=(sudo -n)
+  else
+    as_root=()
+    autopkgtest_result="left out: installing the package needs root or sudo without a password"
+  fi
+  if [ -z "${autopkgtest_result:-}" ]; then
+    had_kelbast=$(dpkg-query -W -f='${db:Status-Status}' kelbast 2>/dev/null || true)
+    status=0
+    "${as_root[@]}" autopkgtest --output-dir "$work/autopkgtest" "$deb" "${dsc[0]}" -- null \
+      >"$work/autopkgtest.log" 2>&1 || status=$?
+    if [ "$had_kelbast" != installed ] && dpkg-query -W kelbast >/dev/null 2>&1; then
+      "${as_root[@]}" dpkg --purge kelbast >"$work/purge.log" 2>&1 ||
+        fail "the package autopkgtest installed could not be purged: $(cat "$work/purge.log")"
+    fi
+    [ "$status" -eq 0 ] || fail "autopkgtest (status $status): $(tail -n 60 "$work/autopkgtest.log")"
+    autopkgtest_result=$(grep -E '^(listings|window) +[A-Z]+' "$work/autopkgtest/summary" | tr -s ' \n' ' ')
+  fi
 fi
 
 # The installed and the packaged program open their windows and close cleanly.
@@ -194,4 +219,5 @@ if [ "$flavour" = hardened ]; then
     "build-time tests: $(sha256sum "$deb" | cut -d' ' -f1)"
   echo "lintian --pedantic --display-info --display-experimental on $(basename "${changes[0]}") and" \
     "$(basename "${dsc[0]}"): ${lintian_tags:-no tags}"
+  echo "autopkgtest (null runner): $autopkgtest_result"
 fi
