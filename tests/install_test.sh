@@ -141,9 +141,17 @@ if [ "$flavour" = hardened ]; then
   # The source package, the binary packages and the upload that lists them.
   changes=("$one"/build/kelbast_*_amd64.changes)
   dsc=("$work"/second/checkout/of/kelbast_*.dsc)
+  # The Standards-Version is the one Debian 13's lintian asks for; Debian 12's knows none newer than
+  # 4.6.2 and warns of it, which is the one tag accepted, there alone.
+  accepted=""
+  standards=$(sed -n 's/^Standards-Version: *//p' "$source_dir/debian/control")
+  # shellcheck source=/dev/null
+  [ "$(. /etc/os-release && echo "$VERSION_CODENAME")" != bookworm ] ||
+    accepted="W: kelbast source: newer-standards-version $standards (current is 4.6.2)"
   lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
     --fail-on error,warning,info,pedantic,experimental "${changes[0]}" "${dsc[0]}" \
-    >"$work/lintian.log" 2>"$work/lintian.err" || fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
+    >"$work/lintian.log" 2>"$work/lintian.err" || [ "$(cat "$work/lintian.log")" = "$accepted" ] ||
+    fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
   lintian_tags=$(cat "$work/lintian.log")
   unpacked="$work/unpacked"
   dpkg-deb -x "$deb" "$unpacked"
