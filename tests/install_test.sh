@@ -181,7 +181,8 @@ if [ "$flavour" = hardened ]; then
   [ "$(dpkg-deb -f "$deb" Package)" = kelbast ] || fail "package name"
   depends=$(dpkg-deb -f "$deb" Depends)
   for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6 fonts-liberation2 fonts-dejavu-core xdg-utils; do
-    grep -q "\b$need\b" <<<"$depends" || fail "Depends lacks $need: $depends"
+    # Debian 13's 64-bit time move renamed some libraries' packages with a t64 ending.
+    grep -qwF -e "$need" -e "${need}t64" <<<"$depends" || fail "Depends lacks $need: $depends"
   done
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
   [ "$(dpkg-deb -f "$deb" Homepage)" = "$(sed -n 's/^Homepage: *//p' "$source_dir/debian/control")" ] || fail "homepage"
