@@ -9,13 +9,33 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kelbast-listings [--help | --version]\n"
-    "Prints every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
-    "an empty line, and the boards of the solutions.\n";
+// The help as GNU tools give it: the usage line first, the options, the home page last.
+constexpr const char* kHelp =
+    "Usage: kelbast-listings [OPTION]...\n"
+    "Print every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
+    "an empty line, and the boards of the solutions.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Kelbast home page: <" KELBAST_HOME_URL ">\n";
 
-// The first line as GNU tools print it, which help2man and bug reports read; the version is NEWS' newest.
-constexpr const char* kVersion = "kelbast-listings (Kelbast) " KELBAST_VERSION "\n";
+// The first line as GNU tools print it, which help2man and bug reports read, then the copyright and the
+// licence; the version is NEWS' newest and the copyright line LICENSE's.
+constexpr const char* kVersion = "kelbast-listings (Kelbast) " KELBAST_VERSION
+                                 "\n"
+                                 "Copyright (c) " KELBAST_COPYRIGHT
+                                 "\n"
+                                 "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+                                 "This is free software: you are free to change and redistribute it.\n"
+                                 "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// A wrong argument is named on standard error with where to read more, as GNU tools do.
+int Misused(const char* what, const char* argument) {
+  std::fprintf(stderr, "kelbast-listings: %s '%s'\nTry 'kelbast-listings --help' for more information.\n", what,
+               argument);
+  return 2;
+}
 
 bool PrintLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
@@ -34,16 +54,25 @@ int Finish(bool written) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    return Finish(std::fputs(kUsage, stdout) != EOF);
+  // Options are read in order, wherever they stand before "--", which ends them; the tool takes no
+  // operands, and the first one found is reported once every option has been read.
+  const char* operand = nullptr;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (options && std::strcmp(argument, "--") == 0) {
+      options = false;
+    } else if (options && std::strcmp(argument, "--help") == 0) {
+      return Finish(std::fputs(kHelp, stdout) != EOF);
+    } else if (options && std::strcmp(argument, "--version") == 0) {
+      return Finish(std::fputs(kVersion, stdout) != EOF);
+    } else if (options && argument[0] == '-' && argument[1] != '\0') {
+      return Misused("unrecognized option", argument);
+    } else if (operand == nullptr) {
+      operand = argument;
+    }
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    return Finish(std::fputs(kVersion, stdout) != EOF);
-  }
-  if (argc > 1) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (operand != nullptr) return Misused("extra operand", operand);
   const kelbast::ListingPair pair = kelbast::SearchArrangements();
   return Finish(PrintLines(pair.tested) && std::fputc('\n', stdout) != EOF && PrintLines(pair.solutions));
 }

@@ -1,30 +1,44 @@
 # Flags every build of Kelbast gets: hardening, sanitizers when asked, and paths kept out of the programs.
 
 # Hardened as Debian builds its packages, in every build: position-independent programs, stack protection,
-# stack-clash and control-flow protection, read-only relocations bound at start, checked libc calls.
-# Each of these is a default: where the builder's own flags (a distribution's CXXFLAGS, CPPFLAGS and
-# LDFLAGS, or CMAKE_CXX_FLAGS) already choose a setting of its kind, theirs stands unchanged, as the
-# project's flags would otherwise come after theirs on the command line and win.
+# stack-clash protection, control-flow protection (x86's) or branch protection (aarch64's), read-only
+# relocations bound at start, checked libc calls. Each of these is a default: where the builder's own flags
+# (a distribution's CXXFLAGS, CPPFLAGS and LDFLAGS, or CMAKE_CXX_FLAGS) already choose a setting of its
+# kind, theirs stands unchanged, as the project's flags would otherwise come after theirs on the command
+# line and win. Each is asked of the compiler or linker first, as a processor's compiler rejects the other
+# processors' protection flags.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 set(builder_compile_flags " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ")
 set(builder_link_flags " ${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${build_type}} ")
-# Adds a compile option unless the builder's flags match PATTERN, the option's kind.
-macro(kelbast_default_compile_option pattern option)
+# Adds a compile option unless the builder's flags match PATTERN, the option's kind, or the compiler
+# rejects it.
+function(kelbast_default_compile_option pattern option)
   if(NOT builder_compile_flags MATCHES "${pattern}")
-    add_compile_options(${option})
+    string(MAKE_C_IDENTIFIER "KELBAST_COMPILER_HAS${option}" known)
+    check_cxx_compiler_flag(${option} ${known})
+    if(${known})
+      add_compile_options(${option})
+    endif()
   endif()
-endmacro()
-macro(kelbast_default_link_option pattern option)
+endfunction()
+function(kelbast_default_link_option pattern option)
   if(NOT builder_link_flags MATCHES "${pattern}")
-    add_link_options(${option})
+    string(MAKE_C_IDENTIFIER "KELBAST_LINKER_HAS${option}" known)
+    check_linker_flag(CXX ${option} ${known})
+    if(${known})
+      add_link_options(${option})
+    endif()
   endif()
-endmacro()
+endfunction()
 kelbast_default_compile_option(" -f(no-)?stack-protector" -fstack-protector-strong)
 kelbast_default_compile_option(" -f(no-)?stack-clash-protection" -fstack-clash-protection)
 kelbast_default_compile_option(" -f(no-)?cf-protection" -fcf-protection)
+kelbast_default_compile_option(" -mbranch-protection=" -mbranch-protection=standard)
 kelbast_default_link_option("-z[ ,]?(no)?relro" -Wl,-z,relro)
 kelbast_default_link_option("-z[ ,]?(now|lazy)" -Wl,-z,now)
 
@@ -56,8 +70,12 @@ endif()
 
 # No path of the machine that built it goes into a program (file names in debug information, __FILE__),
 # so that builds in two checkouts are the same bytes; the build tree is mapped last as it may lie inside
-# the source tree.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+# the source tree. A builder that maps paths itself (Debian's maps the source tree to ".") knows where its
+# debug sources go, and its maps stand alone: the project's would make the file names relative while the
+# compilation directory stays the builder's.
+if(NOT builder_compile_flags MATCHES " -f(file|debug|macro)-prefix-map=")
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+endif()
 
 # Installed directories get the same permissions whatever the umask of whoever installs.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

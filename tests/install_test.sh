@@ -2,29 +2,32 @@
 # Installs the build into a scratch root and checks it as a desktop would (entry, metainfo, icons, manual
 # pages, the installed program opening its window), then builds the Debian source package and, with
 # script/package (dpkg-buildpackage), the binary packages and checks them as Debian would: lintian,
-# hardening-check, the install's files, the debug information, and the same bytes from two checkouts at
-# different paths under different umasks, with and without the build-time tests.
-# Usage: install_test.sh SOURCE-DIRECTORY BUILD-DIRECTORY APPLICATION-ID hardened|sanitized BINDIR DATADIR MANDIR
-# (the last three as the build tree was configured, CMAKE_INSTALL_BINDIR and so on)
+# hardening-check, the install's files, the debug information, the same bytes from two checkouts at
+# different paths under different umasks, with and without the build-time tests, and the package's own
+# tests under autopkgtest.
+# Usage: install_test.sh SOURCE-DIRECTORY BUILD-DIRECTORY APPLICATION-ID hardened|sanitized BINDIR DATADIR MANDIR DOCDIR
+# (the last four as the build tree was configured, CMAKE_INSTALL_BINDIR and so on)
 set -euo pipefail
 source_dir=$(cd "$1" && pwd) build=$2 id=$3 flavour=$4
 # shellcheck source=../script/lib/xsession.sh
 source "$source_dir/script/lib/xsession.sh"
 needs desktop-file-validate appstreamcli man file readelf hardening-check
-[ "$flavour" != hardened ] || needs dpkg-buildpackage dpkg-deb dh lintian
+[ "$flavour" != hardened ] || needs dpkg-buildpackage dpkg-deb dh lintian autopkgtest
 
 # Where an install with the prefix /usr puts a configured folder, from the root of the install: under
 # usr/, or where it is named outright.
 under_usr() { case $1 in /*) echo "${1#/}" ;; *) echo "usr/$1" ;; esac; }
-bindir=$(under_usr "$5") datadir=$(under_usr "$6") mandir=$(under_usr "$7")
+bindir=$(under_usr "$5") datadir=$(under_usr "$6") mandir=$(under_usr "$7") docdir=$(under_usr "$8")
 # shellcheck source=../script/lib/source-copy.sh
 source "$source_dir/script/lib/source-copy.sh"
 
-# Checks what an installed tree at ROOT holds, with the programs, the data and the manual pages in the
-# folders given (from ROOT). Usage: check_tree ROOT BINDIR DATADIR MANDIR WHAT
+# Checks what an installed tree at ROOT holds, with the programs, the data, the manual pages and the
+# documents DOCUMENT... in the folders given (from ROOT).
+# Usage: check_tree ROOT BINDIR DATADIR MANDIR DOCDIR WHAT DOCUMENT...
 check_tree() {
-  local root=$1 bindir=$2 datadir=$3 mandir=$4 what=$5 share="$1/$3" file page program version
-  local expected=(
+  local root=$1 bindir=$2 datadir=$3 mandir=$4 docdir=$5 what=$6 share="$1/$3" file page program version
+  shift 6
+  local expected=("${@/#/$docdir/}"
     "$bindir/kelbast"
     "$bindir/kelbast-listings"
     "$datadir/applications/$id.desktop"
@@ -35,8 +38,6 @@ check_tree() {
     "$datadir/icons/hicolor/256x256/apps/$id.png"
     "$mandir/man6/kelbast.6.gz"
     "$mandir/man6/kelbast-listings.6.gz"
-    usr/share/doc/kelbast/changelog.gz
-    usr/share/doc/kelbast/copyright
   )
   for file in "${expected[@]}"; do [ -s "$root/$file" ] || fail "$what: not installed: /$file"; done
   local desktop="$share/applications/$id.desktop"
@@ -57,7 +58,7 @@ check_tree() {
   done
   "$root/$bindir/kelbast-listings" | grep -qx '#84: 504=XXX,XXX,000  No' || fail "$what: the installed listings tool"
   # The version it reports is NEWS' newest release.
-  version=$("$root/$bindir/kelbast-listings" --version)
+  version=$("$root/$bindir/kelbast-listings" --version | head -n 1)
   [ "$version" = "kelbast-listings (Kelbast) $released_version" ] || fail "$what: kelbast-listings --version: $version"
 }
 
@@ -81,7 +82,11 @@ check_hardening() {
 # A plain install puts everything in the folders the tree was configured with.
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
-check_tree "$root" "$bindir" "$datadir" "$mandir" "cmake --install"
+# A plain install carries the project's own documents, in no distribution's format.
+check_tree "$root" "$bindir" "$datadir" "$mandir" "$docdir" "cmake --install" LICENSE NEWS README.md
+for file in changelog.gz copyright; do
+  [ ! -e "$root/$docdir/$file" ] || fail "cmake --install: Debian's own $file installed"
+done
 check_hardening "$root/$bindir/kelbast" "$flavour"
 check_hardening "$root/$bindir/kelbast-listings" "$flavour"
 
@@ -136,18 +141,34 @@ if [ "$flavour" = hardened ]; then
   # The source package, the binary packages and the upload that lists them.
   changes=("$one"/build/kelbast_*_amd64.changes)
   dsc=("$work"/second/checkout/of/kelbast_*.dsc)
+  # The Standards-Version is the one Debian 13's lintian asks for; Debian 12's knows none newer than
+  # 4.6.2 and warns of it, which is the one tag accepted, there alone.
+  accepted=""
+  standards=$(sed -n 's/^Standards-Version: *//p' "$source_dir/debian/control")
+  # shellcheck source=/dev/null
+  [ "$(. /etc/os-release && echo "$VERSION_CODENAME")" != bookworm ] ||
+    accepted="W: kelbast source: newer-standards-version $standards (current is 4.6.2)"
   lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
     --fail-on error,warning,info,pedantic,experimental "${changes[0]}" "${dsc[0]}" \
-    >"$work/lintian.log" 2>"$work/lintian.err" || fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
+    >"$work/lintian.log" 2>"$work/lintian.err" || [ "$(cat "$work/lintian.log")" = "$accepted" ] ||
+    fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
   lintian_tags=$(cat "$work/lintian.log")
   unpacked="$work/unpacked"
   dpkg-deb -x "$deb" "$unpacked"
-  check_tree "$unpacked" usr/games usr/share usr/share/man "the package"
+  # Debian's changelog and copyright file, which holds the licence, and the others compressed.
+  check_tree "$unpacked" usr/games usr/share usr/share/man usr/share/doc/kelbast "the package" \
+    changelog.gz copyright NEWS.gz README.md.gz
   check_hardening "$unpacked/usr/games/kelbast" hardened
   check_hardening "$unpacked/usr/games/kelbast-listings" hardened
-  # The package holds what the install holds, the programs in /usr/games: no file left out, none added.
+  # The package holds what the install holds, the programs in /usr/games, the licence in the copyright file
+  # and Debian's changelog beside it: no file left out, none added.
   packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort)
-  installed=$(cd "$root" && find . ! -type d | sed "s|^\./|/|; s|^/$bindir/|/usr/games/|" | sort)
+  installed=$(
+    cd "$root" && find . ! -type d | sed "s|^\./|/|; s|^/$bindir/|/usr/games/|; s|^/$docdir/|/usr/share/doc/kelbast/|" |
+      sed 's|^\(/usr/share/doc/kelbast/\)LICENSE$|\1copyright|; s#^/usr/share/doc/kelbast/\(NEWS\|README\.md\)$#&.gz#'
+    echo /usr/share/doc/kelbast/changelog.gz
+  )
+  installed=$(sort <<<"$installed")
   [ "$packaged" = "$installed" ] ||
     fail "the package's files are not the install's: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]')"
   # Each program's debug information is in the -dbgsym package under its build id.
@@ -160,11 +181,36 @@ if [ "$flavour" = hardened ]; then
   [ "$(dpkg-deb -f "$deb" Package)" = kelbast ] || fail "package name"
   depends=$(dpkg-deb -f "$deb" Depends)
   for need in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6 fonts-liberation2 fonts-dejavu-core xdg-utils; do
-    grep -q "\b$need\b" <<<"$depends" || fail "Depends lacks $need: $depends"
+    # Debian 13's 64-bit time move renamed some libraries' packages with a t64 ending.
+    grep -qwF -e "$need" -e "${need}t64" <<<"$depends" || fail "Depends lacks $need: $depends"
   done
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
   [ "$(dpkg-deb -f "$deb" Homepage)" = "$(sed -n 's/^Homepage: *//p' "$source_dir/debian/control")" ] || fail "homepage"
   programs+=("$unpacked/usr/games/kelbast")
+
+  # The package's own tests (debian/tests), as a distribution runs them on what it built: autopkgtest's
+  # null runner installs the package on this machine, which needs root, and runs them on the source
+  # package. The machine is left as it was: a kelbast package it did not have is purged again.
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif sudo -n true 2>/dev/null; then
+    as_root=(sudo -n)
+  else
+    as_root=()
+    autopkgtest_result="left out: installing the package needs root or sudo without a password"
+  fi
+  if [ -z "${autopkgtest_result:-}" ]; then
+    had_kelbast=$(dpkg-query -W -f='${db:Status-Status}' kelbast 2>/dev/null || true)
+    status=0
+    "${as_root[@]}" autopkgtest --output-dir "$work/autopkgtest" "$deb" "${dsc[0]}" -- null \
+      >"$work/autopkgtest.log" 2>&1 || status=$?
+    if [ "$had_kelbast" != installed ] && dpkg-query -W kelbast >/dev/null 2>&1; then
+      "${as_root[@]}" dpkg --purge kelbast >"$work/purge.log" 2>&1 ||
+        fail "the package autopkgtest installed could not be purged: $(cat "$work/purge.log")"
+    fi
+    [ "$status" -eq 0 ] || fail "autopkgtest (status $status): $(tail -n 60 "$work/autopkgtest.log")"
+    autopkgtest_result=$(grep -E '^(listings|window) +[A-Z]+' "$work/autopkgtest/summary" | tr -s ' \n' ' ')
+  fi
 fi
 
 # The installed and the packaged program open their windows and close cleanly.
@@ -182,4 +228,5 @@ if [ "$flavour" = hardened ]; then
     "build-time tests: $(sha256sum "$deb" | cut -d' ' -f1)"
   echo "lintian --pedantic --display-info --display-experimental on $(basename "${changes[0]}") and" \
     "$(basename "${dsc[0]}"): ${lintian_tags:-no tags}"
+  echo "autopkgtest (null runner): $autopkgtest_result"
 fi

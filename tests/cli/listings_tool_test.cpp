@@ -36,10 +36,15 @@ TEST(ListingsTool, PrintsBothListingsAndSucceeds) {
   EXPECT_EQ(run.out, kelbast::testing::ReadFile(kelbast::testing::ListingsFixturePath()));
 }
 
-const char* const kUsage =
-    "usage: kelbast-listings [--help | --version]\n"
-    "Prints every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
-    "an empty line, and the boards of the solutions.\n";
+const char* const kHelp =
+    "Usage: kelbast-listings [OPTION]...\n"
+    "Print every tested arrangement of six X's on a tic-tac-toe board with its verdict,\n"
+    "an empty line, and the boards of the solutions.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Kelbast home page: <" KELBAST_HOME_URL ">\n";
 
 // The newest release in NEWS, the one source of versions: the first line that is a version of three
 // numbers, one blank and a date.
@@ -60,24 +65,73 @@ std::string NewestRelease() {
   return "none";
 }
 
+// LICENSE's copyright line, the one the version information repeats.
+std::string CopyrightLine() {
+  std::istringstream licence(kelbast::testing::ReadFile(KELBAST_LICENSE));
+  for (std::string line; std::getline(licence, line);) {
+    if (line.starts_with("Copyright (c) ")) return line;
+  }
+  return "none";
+}
+
+std::string Version() {
+  return "kelbast-listings (Kelbast) " + NewestRelease() + "\n" + CopyrightLine() +
+         "\n"
+         "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+// Options are read in order up to "--", as GNU's getopt reads them: the first of --help and --version
+// answers, an unknown option before it is an error, and after "--" every argument is an operand.
 TEST(ListingsTool, AnswersHelpAndVersionOnStandardOutput) {
   const struct {
-    const char* option;
+    const char* arguments;
     std::string out;
-  } cases[] = {{"--help", kUsage}, {"--version", "kelbast-listings (Kelbast) " + NewestRelease() + "\n"}};
+  } cases[] = {
+      {"--help", kHelp},   {"--version", Version()},   {"--help --version", kHelp}, {"--version --help", Version()},
+      {"--help x", kHelp}, {"x --version", Version()}, {"--help --", kHelp},        {"- --version", Version()},
+  };
   for (const auto& c : cases) {
-    const ToolRun run = RunTool(std::string(c.option) + " 2>/dev/null");
-    EXPECT_EQ(run.status, 0) << c.option;
-    EXPECT_EQ(run.out, c.out) << c.option;
-    EXPECT_EQ(RunTool(std::string(c.option) + " 2>&1 >/dev/null").out, "") << c.option;
+    const ToolRun run = RunTool(std::string(c.arguments) + " 2>/dev/null");
+    EXPECT_EQ(run.status, 0) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+    EXPECT_EQ(RunTool(std::string(c.arguments) + " 2>&1 >/dev/null").out, "") << c.arguments;
   }
 }
 
-TEST(ListingsTool, RejectsOtherArgumentsWithUsageOnStandardError) {
-  for (const char* arguments : {"--help x", "-h", "x y", "''", "--usage", "--version x", "--help --version", "-V"}) {
-    const ToolRun run = RunTool(std::string(arguments) + " 2>&1 >/dev/null");
-    EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_EQ(run.out, kUsage) << arguments;
+TEST(ListingsTool, TakesTheEndOfOptionsAlone) {
+  for (const char* arguments : {"--", "'--'"}) {
+    const ToolRun run = RunTool(std::string(arguments) + " 2>&1");
+    EXPECT_EQ(run.status, 0) << arguments;
+    EXPECT_EQ(run.out, kelbast::testing::ReadFile(kelbast::testing::ListingsFixturePath())) << arguments;
+  }
+}
+
+TEST(ListingsTool, NamesAWrongArgumentAndWhereHelpIsOnStandardError) {
+  const std::string tryHelp = "Try 'kelbast-listings --help' for more information.\n";
+  const struct {
+    const char* arguments;
+    std::string error;
+  } cases[] = {
+      {"-h", "unrecognized option '-h'"},
+      {"-V", "unrecognized option '-V'"},
+      {"--usage", "unrecognized option '--usage'"},
+      {"--help=x", "unrecognized option '--help=x'"},
+      {"-h --help", "unrecognized option '-h'"},
+      {"x", "extra operand 'x'"},
+      {"x y", "extra operand 'x'"},
+      {"''", "extra operand ''"},
+      {"-", "extra operand '-'"},
+      {"-- --help", "extra operand '--help'"},
+      {"-- --", "extra operand '--'"},
+      {"x -- -h", "extra operand 'x'"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(std::string(c.arguments) + " 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out, "kelbast-listings: " + c.error + "\n" + tryHelp) << c.arguments;
+    EXPECT_EQ(RunTool(std::string(c.arguments) + " 2>/dev/null").out, "") << c.arguments;
   }
 }
 
