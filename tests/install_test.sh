@@ -200,6 +200,10 @@ if [ "$flavour" = hardened ]; then
     autopkgtest_result="left out: installing the package needs root or sudo without a password"
   fi
   if [ -z "${autopkgtest_result:-}" ]; then
+    # Two runs at once would install and purge the one package under each other's tests: on one
+    # machine, one run at a time has it, from before it looks to after its purge.
+    exec {machine_package}>"${TMPDIR:-/tmp}/kelbast-autopkgtest.lock"
+    flock "$machine_package"
     had_kelbast=$(dpkg-query -W -f='${db:Status-Status}' kelbast 2>/dev/null || true)
     status=0
     "${as_root[@]}" autopkgtest --output-dir "$work/autopkgtest" "$deb" "${dsc[0]}" -- null \
@@ -208,6 +212,7 @@ if [ "$flavour" = hardened ]; then
       "${as_root[@]}" dpkg --purge kelbast >"$work/purge.log" 2>&1 ||
         fail "the package autopkgtest installed could not be purged: $(cat "$work/purge.log")"
     fi
+    exec {machine_package}>&-
     [ "$status" -eq 0 ] || fail "autopkgtest (status $status): $(tail -n 60 "$work/autopkgtest.log")"
     autopkgtest_result=$(grep -E '^(listings|window) +[A-Z]+' "$work/autopkgtest/summary" | tr -s ' \n' ' ')
   fi
