@@ -9,7 +9,9 @@ class QPlainTextEdit;
 namespace accessibility {
 
 // Qt reports every edit of a plain text box to screen readers with as many spaces as were removed in place of
-// the removed text, so that a screen reader says "space" for each character deleted with Backspace. This
+// the removed text, so that a screen reader says "space" for each character deleted with Backspace (Qt 6.4
+// and 6.8 alike; the screen-reader test's Backspace step shows it, since only a real accessibility bridge
+// hears the reports). This
 // keeps the box's text as it was before each edit and reports the edit with the text it removed; Qt's own
 // report of it follows, and the box's accessible view answers it with no text (`Standing()`), so that the
 // screen reader hears of each edit once, from the program.
