@@ -14,7 +14,8 @@ namespace accessibility {
 // hears the reports). This
 // keeps the box's text as it was before each edit and reports the edit with the text it removed; Qt's own
 // report of it follows, and the box's accessible view answers it with no text (`Standing()`), so that the
-// screen reader hears of each edit once, from the program.
+// screen reader hears of each edit once, from the program: Qt's bridge drops a text event of an object
+// with no text (Qt 6.4 and 6.8; 6.8 logs a warning of it, in qt.accessibility.atspi).
 class TextChanges : public QObject {
  public:
   // Gives `box` a new, empty document of its own, whose edits this follows from before the box does.

@@ -210,7 +210,7 @@ QAccessibleInterface* TMemo::CreateAccessible() {
 
 // Pasted, dropped and middle-clicked text alike is fitted to the room left and inserted as plain text.
 // Qt's own insertion is never reached, which also keeps the program clear of its crash on data with no
-// formats (what an unowned clipboard gives) in Qt 6.4 to 6.7.
+// formats (what an unowned clipboard gives) in Qt 6.4, mended by 6.8 (the releases between not checked).
 void TMemo::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || !source->hasText()) return;
   const QString text = Fitted(source->text());

@@ -75,8 +75,8 @@ enum class Opened { Yes, Unreachable, Silent };
 
 // libdbus connects with a connect() that waits, which waits for good where the bus's listen queue stays
 // full (a bus that has stopped taking its connections). So it connects on a thread of its own, which is
-// left to itself where it has not come back by the deadline: it holds nothing but its own socket, and
-// ends once the connect does.
+// left to itself where it has not come back by the deadline: it holds its own connection alone, is
+// blocked in the connect while start-up goes on, and ends once the connect does.
 Opened Open(const std::string& address, Clock::time_point deadline, Connection& connection) {
   struct Attempt {
     std::mutex lock;

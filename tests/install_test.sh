@@ -150,7 +150,8 @@ if [ "$flavour" = hardened ]; then
     accepted="W: kelbast source: newer-standards-version $standards (current is 4.6.2)"
   lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
     --fail-on error,warning,info,pedantic,experimental "${changes[0]}" "${dsc[0]}" \
-    >"$work/lintian.log" 2>"$work/lintian.err" || [ "$(cat "$work/lintian.log")" = "$accepted" ] ||
+    >"$work/lintian.log" 2>"$work/lintian.err" ||
+    { [ -n "$accepted" ] && [ "$(cat "$work/lintian.log")" = "$accepted" ]; } ||
     fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
   lintian_tags=$(cat "$work/lintian.log")
   unpacked="$work/unpacked"
@@ -190,7 +191,8 @@ if [ "$flavour" = hardened ]; then
 
   # The package's own tests (debian/tests), as a distribution runs them on what it built: autopkgtest's
   # null runner installs the package on this machine, which needs root, and runs them on the source
-  # package. The machine is left as it was: a kelbast package it did not have is purged again.
+  # package. A kelbast package the machine did not have is purged again; what the tests depend on stays
+  # installed, as script/bootstrap installs it anyway.
   if [ "$(id -u)" -eq 0 ]; then
     as_root=()
   elif sudo -n true 2>/dev/null; then
@@ -198,6 +200,7 @@ if [ "$flavour" = hardened ]; then
   else
     as_root=()
     autopkgtest_result="left out: installing the package needs root or sudo without a password"
+    [ -z "${KELBAST_NO_SKIP:-}" ] || fail "autopkgtest: $autopkgtest_result"
   fi
   if [ -z "${autopkgtest_result:-}" ]; then
     # Two runs at once would install and purge the one package under each other's tests: on one

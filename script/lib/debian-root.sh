@@ -56,12 +56,14 @@ kelbast_make_root() {
   pristine=$cache/$release-$arch.tar
   mkdir -p "$cache/apt-$release-$arch"
   if [ ! -s "$pristine" ]; then
-    local fresh=$cache/$release-$arch.new
-    rm -rf "$fresh" && mkdir -p "$fresh"
+    # Folders of this run's own, so that two first runs at once each make theirs.
+    local fresh part
+    fresh=$(mktemp -d "$cache/$release-$arch.XXXXXX")
+    chmod 755 "$fresh"  # the root's own /, which its services' users read too
     echo "Making a pristine $release root with debootstrap (kept in $pristine)"
     debootstrap --variant=minbase --include=git,ca-certificates --cache-dir="$cache/apt-$release-$arch" \
-      "$release" "$fresh" "$main" >"$cache/$release-$arch.log" 2>&1 ||
-      { tail -n 20 "$cache/$release-$arch.log" >&2; rm -rf "$fresh"; return 1; }
+      "$release" "$fresh" "$main" >"$fresh.log" 2>&1 ||
+      { tail -n 20 "$fresh.log" >&2; rm -rf "$fresh" "$fresh.log"; return 1; }
     # The root's own apt reads the release, its updates and its security archive, as an installed one does.
     rm -f "$fresh/etc/apt/sources.list"
     {
@@ -72,8 +74,9 @@ kelbast_make_root() {
           "$security" "$release" /usr/share/keyrings/debian-archive-keyring.gpg
     } >"$fresh/etc/apt/sources.list.d/debian.sources"
     rm -f "$fresh"/var/cache/apt/archives/*.deb
-    tar -C "$fresh" -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
-    rm -rf "$fresh"
+    part=$(mktemp "$pristine.XXXXXX")
+    tar -C "$fresh" -cf "$part" . && mv "$part" "$pristine"
+    rm -rf "$fresh" "$fresh.log"
   fi
   rm -rf "$directory" && mkdir -p "$directory"
   tar -C "$directory" -xf "$pristine"
@@ -94,7 +97,7 @@ kelbast_in_root() {
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
   find "$packages" -maxdepth 1 -name '*.deb' -exec cp -t "$root/var/cache/apt/archives" {} +
   # shellcheck disable=SC2016 # the inner shells expand their own arguments
-  unshare --mount --pid --fork --mount-proc="$root/proc" bash -c '
+  unshare --mount --pid --fork --kill-child --mount-proc="$root/proc" bash -c '
     set -e
     root=$1
     mount --rbind /dev "$root/dev"
@@ -102,7 +105,7 @@ kelbast_in_root() {
     mount -t tmpfs tmpfs "$root/tmp"
     shift
     exec chroot "$root" "$@"
-  ' kelbast-root "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} \
+  ' kelbast-root "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+"CI=$CI"} \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c 'cd "$1" && shift && exec "$@"' kelbast-command "$workdir" "$@" || status=$?
   find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$packages" {} +
