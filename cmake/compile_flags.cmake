@@ -16,10 +16,12 @@ string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 set(builder_compile_flags " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ")
 set(builder_link_flags " ${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${build_type}} ")
 # Adds a compile option unless the builder's flags match PATTERN, the option's kind, or the compiler
-# rejects it.
+# rejects it. An option the compiler only warns of counts as rejected: clang for x86 takes aarch64's
+# branch protection with a warning that it goes unused, which warnings as errors then stop on.
 function(kelbast_default_compile_option pattern option)
   if(NOT builder_compile_flags MATCHES "${pattern}")
     string(MAKE_C_IDENTIFIER "KELBAST_COMPILER_HAS${option}" known)
+    set(CMAKE_REQUIRED_FLAGS -Werror)
     check_cxx_compiler_flag(${option} ${known})
     if(${known})
       add_compile_options(${option})
