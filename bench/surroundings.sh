@@ -7,7 +7,6 @@
 
 # shellcheck source=../script/lib/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../script/lib/xsession.sh"
-mkdir -m 700 "$work/runtime"
 
 # Left to the scheduler, a start moves between CPUs as its threads and the X server wake each other,
 # and on a virtual machine that spreads one program's start-up over a third either way. Pinned, both
