@@ -102,16 +102,25 @@ said() {
       END { exit !found }' <<<"$heard" || return 1
   done
 }
-# Presses a key as a person does, a modifier held down a moment before and after the key: pressed all at
+# Presses a key as a person does, a modifier held down a moment before the key and after it: pressed all at
 # once, the modifier's release can reach Orca before the key's, which Orca then takes for one without it.
+# Orca also judges what a caret's move was by the last key it has seen, so the modifier stays down until
+# Orca has said what the key did (`let_go`): let go sooner, a move Orca comes to late reads as the key's
+# without the modifier (Ctrl+End as End).
+held=""
 press() {
   local keys=$1 modifier=""
   case $keys in *+*) modifier=${keys%%+*} keys=${keys#*+} ;; esac
   if [ -n "$modifier" ]; then
-    xdotool keydown "$modifier" sleep 0.1 key "$keys" sleep 0.1 keyup "$modifier"
+    xdotool keydown "$modifier" sleep 0.1 key "$keys"
+    held=$modifier
   else
     xdotool key "$keys"
   fi
+}
+let_go() {
+  [ -z "$held" ] || xdotool keyup "$held"
+  held=""
 }
 # One step: a key (none for the start) and what Orca must say after it. Waits until it has, for up to ten
 # seconds (thirty for Orca's start), and then until Orca falls quiet, so that the next key meets a screen
@@ -129,6 +138,7 @@ step() {
     sleep 0.1
   done
   wait_for quiet || fail "${key:-start}: Orca did not fall quiet"
+  let_go
   echo "ok: ${key:-start}: $(heard_since "$spoken")"
 }
 # The utterances after the first $1, each in quotes, on one line.
