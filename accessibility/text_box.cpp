@@ -314,7 +314,6 @@ QRect TextBox::LocalCharacterRect(int offset) const {
 }
 
 QRect TextBox::characterRect(int offset) const {
-  if (offset < 0 || offset > characterCount()) return {};
   const QRect rect = LocalCharacterRect(offset);
   if (rect.isNull()) return {};
   return {Box()->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
