@@ -38,7 +38,7 @@ void BM_PasteIntoSolutionsBox(benchmark::State& state) {
   state.counters["characters"] = form.Memo2->document()->characterCount() - 1;
 }
 BENCHMARK(BM_PasteIntoSolutionsBox)
-    ->ArgsProduct({{forms::kDefaultMaxLength, 10 << 20}, {0, 1}})
+    ->ArgsProduct({{forms::kMaxLength, 10 << 20}, {0, 1}})
     ->ArgNames({"pasted", "lines"})
     ->Unit(benchmark::kMillisecond);
 
@@ -48,7 +48,7 @@ void BM_KeyInFullSolutionsBox(benchmark::State& state) {
   form.show();
   form.Memo2->setFocus();
   QApplication::processEvents();
-  Paste(form.Memo2, Text(forms::kDefaultMaxLength - 1, false));
+  Paste(form.Memo2, Text(forms::kMaxLength - 1, false));
   for (auto _ : state) {
     QTest::keyClick(form.Memo2, Qt::Key_A);
     form.Memo2->repaint();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "forms/definition.h"
 #include "screen/scaling.h"
@@ -21,10 +22,18 @@ struct Box {
   int height = 0;
 };
 
-inline const forms::ControlDefinition& Control(const forms::FormDefinition& form, std::string_view name) {
-  for (const forms::ControlDefinition& control : form.controls) {
-    if (control.name == name) return control;
+// A control of the window, however deep it lies; none where there is no such control.
+inline const forms::ControlDefinition* Find(const std::vector<forms::ControlDefinition>& controls,
+                                            std::string_view name) {
+  for (const forms::ControlDefinition& control : controls) {
+    if (control.name == name) return &control;
+    if (const forms::ControlDefinition* inner = Find(control.controls, name)) return inner;
   }
+  return nullptr;
+}
+
+inline const forms::ControlDefinition& Control(const forms::FormDefinition& form, std::string_view name) {
+  if (const forms::ControlDefinition* control = Find(form.controls, name)) return *control;
   std::fprintf(stderr, "the window has no control called %.*s\n", static_cast<int>(name.size()), name.data());
   std::exit(2);
 }
@@ -38,17 +47,18 @@ inline Box Place(const forms::FormDefinition& form, const Factor& factor, std::s
   const int height = factor.Scale(form.clientHeight);
   int bottom = 0;
   for (const forms::ControlDefinition& other : form.controls) {
-    if (other.parent == form.name && other.align == forms::Align::Bottom) bottom += factor.Scale(other.height);
+    if (other.align == forms::Align::Bottom) bottom += factor.Scale(other.height);
   }
   if (control.align == forms::Align::Bottom)
     return {0, height - factor.Scale(control.height), width, factor.Scale(control.height)};
   if (control.align == forms::Align::Client) return {0, 0, width, height - bottom};
   Box box{factor.Scale(control.left), factor.Scale(control.top), factor.Scale(control.width),
           factor.Scale(control.height)};
-  if (control.parent != form.name) {
-    const Box parent = Place(form, factor, control.parent);
-    box.x += parent.x;
-    box.y += parent.y;
+  for (const forms::ControlDefinition& parent : form.controls) {
+    if (Find(parent.controls, name) == nullptr) continue;
+    const Box inside = Place(form, factor, parent.name);
+    box.x += inside.x;
+    box.y += inside.y;
   }
   return box;
 }

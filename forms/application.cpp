@@ -9,6 +9,10 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include <unistd.h>
+
+#include <string>
+
 #include "startup/address_space.h"
 #include "startup/bus_guards.h"
 #include "startup/display_check.h"
@@ -38,16 +42,15 @@ QImage ReadIcon(const QString& path) {
   return reader.read();
 }
 
-}  // namespace
-
-void ReportLoadProblems(const TForm& form) {
-  for ([[maybe_unused]] const std::string& problem : form.LoadProblems()) {
-#if defined(KELBAST_WARN_ON_LOAD_PROBLEMS)
-    qWarning("%s: %s", qPrintable(form.objectName()), problem.c_str());
-#endif
-    Q_ASSERT_X(false, "the window's definition", problem.c_str());
-  }
+// Ends the program before its window is shown: one line on standard error and status 1, written straight to
+// the descriptor and past every exit handler, as Qt may be half-built.
+[[noreturn]] void CannotStart(const std::string& reason) {
+  const std::string line = std::string(programName) + ": " + reason + "\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  ::_exit(1);
 }
+
+}  // namespace
 
 TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   qstrncpy(programName, info.name, sizeof programName);
@@ -55,20 +58,20 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
   QApplication::setApplicationVersion(QString::fromLatin1(info.version));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
-  startup::ExitWithoutAddressSpace(info.name);
-  // Every change to the environment comes first, before Qt's application object starts its threads.
+  // Before Qt's application object starts its threads: what keeps the program from starting, and every
+  // change to the environment.
+  if (const auto reason = startup::AddressSpaceShortfall()) CannotStart(*reason);
   startup::KeepUserEnvironment();
-  startup::ExitWithoutDisplay(info.name);
+  if (const auto reason = startup::MissingDisplay()) CannotStart(*reason);
   startup::TurnOffToolkitScaling();
+  // Waits up to startup::kBusPatience for each bus.
   startup::AvoidSilentBuses();
-  const startup::DisplayGuard display(info.name);
+  const startup::DisplayGuard display(&CannotStart);
   qt_ = std::make_unique<QApplication>(argumentCount, arguments);
   // A platform can start with no screen at all (a frame buffer that is not there): nowhere to show the
-  // window. Qt's messages on the way are still held, and go with the program.
-  if (QGuiApplication::primaryScreen() == nullptr) startup::CannotShowTheWindow(info.name, "the display has no screen");
+  // window.
+  if (QGuiApplication::primaryScreen() == nullptr) CannotStart("cannot show the window: the display has no screen");
 }
-
-TApplication::~TApplication() { forms_.clear(); }
 
 void TApplication::Initialize() {
   InstallFontSubstitutes();
@@ -82,7 +85,7 @@ void TApplication::Initialize() {
 }
 
 int TApplication::Run() {
-  if (mainForm_ == nullptr) return 0;
+  if (!mainForm_) return 0;
   mainForm_->show();
   return QApplication::exec();
 }

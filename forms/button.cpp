@@ -23,11 +23,6 @@ bool TButton::TextFits(const ControlDefinition& definition, const QFont& font) c
   return QFontMetrics(font, this).horizontalAdvance(QString::fromStdString(definition.caption)) <= contents.width();
 }
 
-bool TButton::ConnectClick(QObject* context, const std::function<void()>& handler) {
-  connect(this, &QPushButton::clicked, context, handler);
-  return true;
-}
-
 void TButton::keyPressEvent(QKeyEvent* event) {
   if (IsActivationKey(event, false)) {
     click();

@@ -14,7 +14,6 @@ class TButton : public QPushButton, public TControl {
   explicit TButton(QWidget* parent);
 
   QWidget* Widget() override { return this; }
-  bool ConnectClick(QObject* context, const std::function<void()>& handler) override;
 
  protected:
   void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;

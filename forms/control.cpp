@@ -81,8 +81,6 @@ void TControl::FitFont(const ControlDefinition& definition, const FontDefinition
 
 bool TControl::TextFits(const ControlDefinition&, const QFont&) const { return true; }
 
-bool TControl::ConnectClick(QObject*, const std::function<void()>&) { return false; }
-
 void TControl::Configure(const ControlDefinition&, const screen::ScreenMetrics&) {}
 
 Qt::FocusPolicy TControl::FocusPolicy(const ControlDefinition&) const { return Qt::NoFocus; }

@@ -3,7 +3,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 #include "forms/definition.h"
@@ -33,10 +32,6 @@ class TControl {
   // font becomes the largest, at most the rule's, at which its text fits (TextFits). `font` is the font it
   // draws in: its own, or the one it has from its parent.
   void FitFont(const ControlDefinition& definition, const FontDefinition& font, const screen::ScreenMetrics& metrics);
-
-  // Calls `handler` on every click, for as long as `context` lives. Returns false when this kind is never
-  // clicked, so that a definition giving it a click handler can be refused.
-  virtual bool ConnectClick(QObject* context, const std::function<void()>& handler);
 
   // What a screen reader is told this control is; none: what Qt says of its widget class.
   virtual QAccessibleInterface* CreateAccessible() { return nullptr; }

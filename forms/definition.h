@@ -1,13 +1,17 @@
-// A window's whole definition as plain data: settings, controls, texts and picture, apart from any code.
+// A window's whole definition as plain data: settings, controls, texts and picture, and what each control is bound to.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace forms {
 
-enum class ControlKind { Panel, Image, Button, Memo, StaticText };
+class TControl;
+class TForm;
+
 enum class Align { None, Client, Bottom };
 enum class TextAlignment { Left, Center };
 enum class ScrollBars { None, Vertical };
@@ -22,10 +26,23 @@ struct FontDefinition {
   Color color = Color::WindowText;
 };
 
+// The member of the form that holds a control, which gives the control its kind, and the form's handler of
+// its clicks: made with forms::Bind (forms/form.h), which the compiler checks. It has no default, so a
+// control left unbound does not compile either.
+class ControlBinding {
+ public:
+  // Makes the control in `parent`, stores it in its member of `form` and connects its click handler.
+  using Make = TControl* (*)(TForm& form, QWidget* parent);
+  explicit constexpr ControlBinding(Make make) : make_(make) {}
+  TControl* MakeIn(TForm& form, QWidget* parent) const { return make_(form, parent); }
+
+ private:
+  Make make_;
+};
+
 struct ControlDefinition {
-  ControlKind kind = ControlKind::Panel;
+  ControlBinding control;
   std::string name;
-  std::string parent;  // the form's or another control's name
   int left = 0;
   int top = 0;
   int width = 0;
@@ -43,9 +60,9 @@ struct ControlDefinition {
   std::vector<std::string> laterLines;
   bool autoSize = false;
   std::string picture;  // resource path of a JPEG
-  std::string onClick;  // name of the form's handler
   std::string accessibleName;
   std::string accessibleDescription;
+  std::vector<ControlDefinition> controls;  // the controls it holds
 };
 
 struct FormDefinition {
@@ -60,7 +77,7 @@ struct FormDefinition {
   int pixelsPerInch = 96;  // the design resolution
   int textHeight = 0;      // the base font's text height at the design resolution
   std::string accessibleDescription;
-  std::vector<ControlDefinition> controls;  // parents before their children
+  std::vector<ControlDefinition> controls;
 };
 
 }  // namespace forms

@@ -7,17 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <iterator>
 #include <utility>
 
-#include "forms/button.h"
 #include "forms/colors.h"
 #include "forms/focus.h"
-#include "forms/image.h"
-#include "forms/memo.h"
-#include "forms/panel.h"
-#include "forms/static_text.h"
 
 #include "screen/fit.h"
 #include "screen/measure.h"
@@ -27,21 +20,6 @@
 
 namespace forms {
 namespace {
-
-template <class Kind>
-TControl* Create(QWidget* parent) {
-  return new Kind(parent);
-}
-
-// Every kind of control a definition can name. A new kind is its class, its value in ControlKind and its row here.
-constexpr struct {
-  ControlKind kind;
-  TControl* (*create)(QWidget* parent);
-} kKinds[] = {
-    {ControlKind::Panel, &Create<TPanel>},           {ControlKind::Image, &Create<TImage>},
-    {ControlKind::Button, &Create<TButton>},         {ControlKind::Memo, &Create<TMemo>},
-    {ControlKind::StaticText, &Create<TStaticText>},
-};
 
 // Depth first: each container's controls by their tab order, a container standing for its own controls.
 // Ties keep the order of creation, which the sort must not shuffle.
@@ -86,18 +64,18 @@ class AccessibleForm : public QAccessibleWidget {
   int childCount() const override { return QAccessibleWidget::childCount() + (Announced() ? 1 : 0); }
   QAccessibleInterface* child(int index) const override {
     if (Announced() && index == QAccessibleWidget::childCount()) {
-      return QAccessible::queryAccessibleInterface(Form()->Announcement());
+      return QAccessible::queryAccessibleInterface(Form()->LastAnnouncement());
     }
     return QAccessibleWidget::child(index);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    if (Announced() && child->object() == Form()->Announcement()) return QAccessibleWidget::childCount();
+    if (Announced() && child->object() == Form()->LastAnnouncement()) return QAccessibleWidget::childCount();
     return QAccessibleWidget::indexOfChild(child);
   }
 
  private:
   const TForm* Form() const { return static_cast<const TForm*>(widget()); }
-  bool Announced() const { return Form()->Announcement() != nullptr && Form()->Announcement()->Shown(); }
+  bool Announced() const { return Form()->LastAnnouncement() != nullptr && Form()->LastAnnouncement()->Shown(); }
 };
 
 }  // namespace
@@ -117,17 +95,17 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
   // Qt asks once for each class in the object's ancestry until an answer comes; a control that leaves it
   // to Qt answers none every time.
   if (auto* form = qobject_cast<TForm*>(object)) return new AccessibleForm(form);
-  if (auto* announcement = qobject_cast<accessibility::Announcement*>(object)) return announcement->CreateAccessible();
+  if (auto* announcement = qobject_cast<Announcement*>(object)) return announcement->CreateAccessible();
   auto* control = dynamic_cast<TControl*>(object);
   return control == nullptr ? nullptr : control->CreateAccessible();
 }
 
 void TForm::Announce(const QString& text) {
-  if (announcement_ == nullptr) announcement_ = new accessibility::Announcement(this);
+  if (announcement_ == nullptr) announcement_ = new Announcement(this);
   announcement_->Show(text);
 }
 
-void TForm::Load(const FormDefinition& definition, const FormBindings& bindings) {
+void TForm::Load(const FormDefinition& definition) {
   Measure(definition, MeasureScreen(definition, screen()));
   fitsScreen_ = true;
   // The scale is settled before any control is made, so that the window is built once, at the size it
@@ -141,13 +119,13 @@ void TForm::Load(const FormDefinition& definition, const FormBindings& bindings)
   const bool fitsAnyway = roomy.fits && roomy.metrics.scaling == screenMetrics_.scaling;
   fittedFrame_ = fitsAnyway ? kCommonFrame : screen::RequestFrameExtents(kFrameAnswerWait).value_or(kCommonFrame);
   const screen::WindowFit fit = Fit(fittedFrame_, monitors);
-  Build(bindings, fit.metrics);
+  Build(fit.metrics);
   move(fit.position);
 }
 
-void TForm::Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
+void TForm::Load(const FormDefinition& definition, const screen::ScreenMetrics& metrics) {
   Measure(definition, metrics);
-  Build(bindings, metrics);
+  Build(metrics);
   // Until the window manager has framed the window its frame is unknown: placed by its client size first.
   move(screen::PlaceOnScreen(designedPosition_, size(),
                              screen::WorkAreaAt(designedPosition_, screen::MeasureMonitors())));
@@ -164,10 +142,9 @@ screen::WindowFit TForm::Fit(const QMargins& frame, const std::vector<screen::Mo
                            frame, monitors);
 }
 
-void TForm::Build(const FormBindings& bindings, const screen::ScreenMetrics& metrics) {
+void TForm::Build(const screen::ScreenMetrics& metrics) {
   const FormDefinition& definition = definition_;
   metrics_ = metrics;
-  problems_ = bindings.problems;
   setObjectName(QString::fromStdString(definition.name));
   setWindowTitle(QString::fromStdString(definition.caption));
   setAccessibleName(windowTitle());
@@ -178,12 +155,7 @@ void TForm::Build(const FormBindings& bindings, const screen::ScreenMetrics& met
   setAutoFillBackground(true);
   ApplyFont(this, definition.font, metrics);
 
-  std::map<std::string, std::size_t, std::less<>> loaded;
-  for (std::size_t i = 0; i < definition.controls.size(); ++i) LoadControl(i, bindings, metrics, loaded);
-  for (const auto& [name, bind] : bindings.controls) {
-    if (!loaded.contains(name))
-      problems_.push_back(name + ": bound to a member, but the definition has no such control");
-  }
+  LoadControls(definition.controls, this, definition.font, metrics);
 
   std::vector<QWidget*> order;
   CollectTabOrder(this, order);
@@ -201,7 +173,7 @@ void TForm::FitFonts(const screen::ScreenMetrics& metrics) {
   // before they are fitted, and a fitted font reaches the controls that inherit it.
   for (const LoadedControl& loaded : controls_) {
     AlignControls(loaded.control->Widget());
-    loaded.control->FitFont(definition_.controls[loaded.index], loaded.font, metrics);
+    loaded.control->FitFont(*loaded.definition, loaded.font, metrics);
   }
 }
 
@@ -210,8 +182,8 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
   ApplyFont(this, definition_.font, metrics);
   // Parents before their children, as the definition lists them, so that an inherited font is the new one.
   for (const LoadedControl& loaded : controls_) {
-    loaded.control->ScaleFont(definition_.controls[loaded.index], metrics);
-    loaded.control->Scale(definition_.controls[loaded.index], metrics);
+    loaded.control->ScaleFont(*loaded.definition, metrics);
+    loaded.control->Scale(*loaded.definition, metrics);
   }
   resize(metrics.Size(definition_.clientWidth), metrics.Size(definition_.clientHeight));
   AlignControls(this);
@@ -262,7 +234,7 @@ void TForm::Recolor() {
   setPalette(own);
   ApplyColor(this, definition_.font.color, system);
   for (const LoadedControl& loaded : controls_) {
-    const ControlDefinition& control = definition_.controls[loaded.index];
+    const ControlDefinition& control = *loaded.definition;
     if (control.font) ApplyColor(loaded.control->Widget(), control.font->color, system);
   }
 }
@@ -279,54 +251,14 @@ void TForm::moveEvent(QMoveEvent* event) {
   KeepOnScreen();
 }
 
-void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
-                        std::map<std::string, std::size_t, std::less<>>& loaded) {
-  const ControlDefinition& definition = definition_.controls[index];
-  const std::string& name = definition.name;
-  if (loaded.contains(name)) {
-    problems_.push_back(name + ": a second control of that name");
-    return;
-  }
-  QWidget* parent = this;
-  FontDefinition font = definition_.font;
-  if (definition.parent != objectName().toStdString()) {
-    const auto found = loaded.find(definition.parent);
-    if (found == loaded.end()) {
-      problems_.push_back(name + ": its parent " + definition.parent + " is not defined before it");
-      return;
-    }
-    const LoadedControl& parentControl = controls_[found->second];
-    parent = parentControl.control->Widget();
-    font = parentControl.font;
-  }
-  if (definition.font) font = *definition.font;
-  const auto* kind =
-      std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& row) { return row.kind == definition.kind; });
-  if (kind == std::end(kKinds)) {
-    problems_.push_back(name + ": its kind of control cannot be made");
-    return;
-  }
-  TControl* control = kind->create(parent);
-  control->Load(definition, metrics);
-  loaded.emplace(name, controls_.size());
-  controls_.push_back({index, font, control});
-
-  if (const auto bind = bindings.controls.find(name); bind == bindings.controls.end()) {
-    problems_.push_back(name + ": no member of the form is bound to it");
-  } else if (!bind->second(control)) {
-    problems_.push_back(name + ": the member bound to it is for another kind of control");
-  }
-
-  // A control without a click handler is simply not clicked.
-  if (definition.onClick.empty()) return;
-  const auto handler = bindings.handlers.find(definition.onClick);
-  if (handler == bindings.handlers.end()) {
-    problems_.push_back(name + ": its click handler " + definition.onClick + " is not one of the form's handlers");
-    return;
-  }
-  QObject* sender = control->Widget();
-  if (!control->ConnectClick(this, [onClick = handler->second, sender] { onClick(sender); })) {
-    problems_.push_back(name + ": has the click handler " + definition.onClick + ", but its kind is never clicked");
+void TForm::LoadControls(const std::vector<ControlDefinition>& controls, QWidget* parent, const FontDefinition& font,
+                         const screen::ScreenMetrics& metrics) {
+  for (const ControlDefinition& definition : controls) {
+    const FontDefinition drawnIn = definition.font.value_or(font);
+    TControl* control = definition.control.MakeIn(*this, parent);
+    control->Load(definition, metrics);
+    controls_.push_back({&definition, drawnIn, control});
+    LoadControls(definition.controls, control->Widget(), drawnIn, metrics);
   }
 }
 

@@ -5,12 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
-#include <map>
-#include <string>
 #include <vector>
 
-#include "accessibility/announcement.h"
+#include "forms/announcement.h"
 #include "forms/control.h"
 #include "forms/definition.h"
 #include "screen/fit.h"
@@ -21,54 +18,35 @@ class QScreen;
 
 namespace forms {
 
-// A handler takes the control that raised the event.
-using EventHandler = std::function<void(QObject* sender)>;
-
-// What a form's definition is bound to, by name: each control to one of the form's members, each click
-// handler to one of its member functions.
-struct FormBindings {
-  // Stores the control in its member; false when the member holds another kind of control.
-  std::map<std::string, std::function<bool(TControl*)>, std::less<>> controls;
-  std::map<std::string, EventHandler, std::less<>> handlers;
-  std::vector<std::string> problems;  // names bound twice
+namespace detail {
+// A member of a form that holds a control; the alias also reads the same to every clang-format.
+template <class Form, class Kind>
+using ControlMember = Kind* Form::*;
+// The form and the kind of control such a member holds.
+template <class Member>
+struct MemberOf;
+template <class Form, class Kind>
+struct MemberOf<ControlMember<Form, Kind>> {
+  using FormType = Form;
+  using KindType = Kind;
 };
+}  // namespace detail
 
-// Writes a form's bindings beside the members they fill, each name once:
-//   Bind(this).Control("Memo1", &TForm1::Memo1).Handler("SearchBtnClick", &TForm1::SearchBtnClick)
-template <class Form>
-class Bind {
- public:
-  explicit Bind(Form* form) : form_(form) {}
-
-  // A member of the form that holds a control; the alias also reads the same to every clang-format.
-  template <class Kind>
-  using ControlMember = Kind* Form::*;
-
-  template <class Kind>
-  Bind& Control(const std::string& name, ControlMember<Kind> member) {
-    Form* form = form_;
-    const auto bind = [form, member](TControl* control) {
-      auto* typed = dynamic_cast<Kind*>(control);
-      form->*member = typed;
-      return typed != nullptr;
-    };
-    if (!bindings_.controls.emplace(name, bind).second) bindings_.problems.push_back(name + ": bound twice");
-    return *this;
+// Binds a control of a definition to the member of the form that holds it, and its clicks, where given, to
+// one of the form's handlers: Bind<&TForm1::SearchBtn, &TForm1::SearchBtnClick>. A misspelt member or
+// handler, or a handler on a kind that is never clicked, fails to compile.
+template <auto member, auto onClick = nullptr>
+inline constexpr ControlBinding Bind{[](TForm& form, QWidget* parent) -> TControl* {
+  using Form = typename detail::MemberOf<decltype(member)>::FormType;
+  using Kind = typename detail::MemberOf<decltype(member)>::KindType;
+  auto& owner = static_cast<Form&>(form);
+  auto* control = new Kind(parent);
+  owner.*member = control;
+  if constexpr (onClick != nullptr) {
+    QObject::connect(control, &Kind::clicked, &owner, [&owner, control] { (owner.*onClick)(control); });
   }
-
-  Bind& Handler(const std::string& name, void (Form::*handler)(QObject* sender)) {
-    Form* form = form_;
-    const auto call = [form, handler](QObject* sender) { (form->*handler)(sender); };
-    if (!bindings_.handlers.emplace(name, call).second) bindings_.problems.push_back(name + ": bound twice");
-    return *this;
-  }
-
-  operator FormBindings() const { return bindings_; }
-
- private:
-  Form* form_;
-  FormBindings bindings_;
-};
+  return control;
+}};
 
 // How the definition's design pixels map to this screen, with the user's own scale factor.
 screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen);
@@ -83,27 +61,22 @@ class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
-  // What the last Load found wrong with the definition or the bindings, one sentence each, naming the
-  // control. Loading carries on past each: a control whose parent is missing is left out, an unbound
-  // one stays unreachable from the form's members, a click handler that is not bound is not called.
-  const std::vector<std::string>& LoadProblems() const { return problems_; }
-
   // What the window is scaled to: the screen's own metrics, or smaller where it had to fit its monitor.
   const screen::ScreenMetrics& Metrics() const { return metrics_; }
 
   // Tells screen readers `text` without moving the focus or showing anything.
   void Announce(const QString& text);
   // The form's announcement, none before its first.
-  accessibility::Announcement* Announcement() const { return announcement_; }
+  Announcement* LastAnnouncement() const { return announcement_; }
 
  protected:
   // Builds the window from its definition for the screen it opens on, once, at the scale it opens at: where
   // the window, with the frame the window manager gives it, would not fit its monitor's work area at the
   // screen's scale, at the largest that fits (screen::FitWindow). Where it may not fit even with a common
   // frame, the frame is asked of the window manager before the window is first shown.
-  void Load(const FormDefinition& definition, const FormBindings& bindings);
+  void Load(const FormDefinition& definition);
   // For a screen given, as tests need: the window keeps that screen's scale wherever it is shown.
-  void Load(const FormDefinition& definition, const FormBindings& bindings, const screen::ScreenMetrics& metrics);
+  void Load(const FormDefinition& definition, const screen::ScreenMetrics& metrics);
 
   // The window and every control sized again for `metrics`, as if loaded for them.
   void Scale(const screen::ScreenMetrics& metrics);
@@ -121,8 +94,8 @@ class TForm : public QWidget {
 
  private:
   struct LoadedControl {
-    std::size_t index;    // in definition_.controls
-    FontDefinition font;  // the font it draws in, its own or its parent's
+    const ControlDefinition* definition;  // in definition_
+    FontDefinition font;                  // the font it draws in, its own or its parent's
     TControl* control;
   };
 
@@ -131,11 +104,10 @@ class TForm : public QWidget {
   // The scale and place at which the window fits its monitor with `frame` around it (screen::FitWindow).
   screen::WindowFit Fit(const QMargins& frame, const std::vector<screen::Monitor>& monitors) const;
   // Makes the window and its controls from the definition at `metrics`.
-  void Build(const FormBindings& bindings, const screen::ScreenMetrics& metrics);
-  // Loads the definition's control at `index`; `loaded` gives each control loaded so far, by name, its
-  // place in controls_.
-  void LoadControl(std::size_t index, const FormBindings& bindings, const screen::ScreenMetrics& metrics,
-                   std::map<std::string, std::size_t, std::less<>>& loaded);
+  void Build(const screen::ScreenMetrics& metrics);
+  // Makes `controls` in `parent`, whose font is `font`, each before the controls it holds.
+  void LoadControls(const std::vector<ControlDefinition>& controls, QWidget* parent, const FontDefinition& font,
+                    const screen::ScreenMetrics& metrics);
   // Scales the window to fit its monitor with `frame` around it, and moves the frame's corner into place.
   void FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors);
   // Once the window manager's frame is known: the window fitted again where the frame is not the one it was
@@ -153,8 +125,7 @@ class TForm : public QWidget {
   bool placedWithFrame_ = false;
   QTimer shown_;  // fires once the window is shown, when a frame the toolkit draws itself is there
 
-  std::vector<std::string> problems_;
-  accessibility::Announcement* announcement_ = nullptr;
+  Announcement* announcement_ = nullptr;
 };
 
 }  // namespace forms

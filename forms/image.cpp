@@ -32,13 +32,8 @@ void TImage::Scale(const ControlDefinition& definition, const screen::ScreenMetr
   const QSize size = definition.autoSize && !picture_.Empty()
                          ? QSize(metrics.Size(picture_.Width()), metrics.Size(picture_.Height()))
                          : QSize(metrics.Size(definition.width), metrics.Size(definition.height));
-  ShowPicture(picture_, size, definition.autoSize);
-}
-
-void TImage::ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, bool autoSize) {
-  picture_ = picture;
-  displaySize_ = displaySize;
-  if (autoSize) resize(displaySize);
+  displaySize_ = size;
+  if (definition.autoSize) resize(size);
   RenderScaled();
   update();
 }

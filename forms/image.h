@@ -17,13 +17,10 @@ class TImage : public QWidget, public TControl {
 
   QWidget* Widget() override { return this; }
   QAccessibleInterface* CreateAccessible() override;
-  // Draws the picture again at the new size, as well.
+  // Draws the picture again at the new size, as well: smoothly scaled to its size in widget pixels, and
+  // drawn at the screen's device pixels, so that it stays sharp where widget pixels are scaled. With
+  // autoSize the control takes the picture's size.
   void Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
-
-  const picture::TJPEGImage& Picture() const { return picture_; }
-  // Shows the picture smoothly scaled to `displaySize` widget pixels, becoming that size with autoSize.
-  // It is drawn at the screen's device pixels, so it stays sharp where widget pixels are scaled.
-  void ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, bool autoSize);
 
  protected:
   void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;

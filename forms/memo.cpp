@@ -12,8 +12,6 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
-#include <utility>
-
 #include "accessibility/text_box.h"
 #include "accessibility/text_changes.h"
 #include "forms/colors.h"
@@ -28,9 +26,6 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   // Text runs as close to the frame as in a classic edit box: boxes were sized for lines that just fit,
   // such as the solutions' separator in its narrow box.
   document()->setDocumentMargin(0.5);
-  // An empty document cannot tell no lines from one empty line: the box remembers which one the program
-  // put there, until anything changes the text.
-  connect(document(), &QTextDocument::contentsChanged, this, [this] { oneEmptyLine_ = false; });
 }
 
 void TMemo::Configure(const ControlDefinition& definition, const screen::ScreenMetrics&) {
@@ -40,7 +35,6 @@ void TMemo::Configure(const ControlDefinition& definition, const screen::ScreenM
   setLineWrapMode(definition.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   SetLines(definition.lines);
-  SetSelStart(0);
 }
 
 Qt::FocusPolicy TMemo::FocusPolicy(const ControlDefinition&) const { return Qt::StrongFocus; }
@@ -85,93 +79,15 @@ bool TMemo::TextFits(const ControlDefinition& definition, const QFont& font) con
 
 QStringList TMemo::Lines() const {
   QStringList lines;
-  const QTextDocument* text = document();
-  if (text->isEmpty()) return oneEmptyLine_ ? QStringList{QString()} : lines;
-  for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) lines.push_back(block.text());
+  if (document()->isEmpty()) return lines;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) lines.push_back(block.text());
   return lines;
 }
 
 void TMemo::SetLines(const std::vector<std::string>& lines) {
   QStringList text;
   for (const std::string& line : lines) text.push_back(QString::fromStdString(line));
-  Put(text);
-}
-
-void TMemo::Put(const QStringList& lines) {
-  setPlainText(lines.join(QLatin1Char('\n')));
-  oneEmptyLine_ = lines.size() == 1 && lines.front().isEmpty();
-}
-
-void TMemo::BeginUpdate() {
-  // The box's own lines are copied only when an Add comes before any Clear: a search clears at once.
-  if (updateDepth_++ == 0) pendingFromBox_ = true;
-}
-
-void TMemo::EndUpdate() {
-  if (updateDepth_ == 0) return;
-  --updateDepth_;
-  if (updateDepth_ > 0) return;
-  if (std::exchange(pendingFromBox_, false)) pending_ = Lines();
-  Show(pending_);
-  pending_.clear();
-}
-
-void TMemo::Clear() {
-  if (updateDepth_ > 0) {
-    pending_.clear();
-    pendingFromBox_ = false;
-    pendingCaret_.reset();
-  } else {
-    clear();
-  }
-}
-
-void TMemo::Add(const std::string& line) {
-  const QString text = QString::fromStdString(line);
-  if (updateDepth_ > 0) {
-    if (std::exchange(pendingFromBox_, false)) pending_ = Lines();
-    pending_.push_back(text);
-    pendingCaret_.reset();
-    return;
-  }
-  if (document()->isEmpty()) {
-    Put(oneEmptyLine_ ? QStringList{QString(), text} : QStringList{text});
-  } else {
-    appendPlainText(text);
-  }
-  moveCursor(QTextCursor::End);
-}
-
-void TMemo::Show(const QStringList& lines) {
-  Put(lines);
-  const std::optional<int> caret = std::exchange(pendingCaret_, std::nullopt);
-  const bool scroll = std::exchange(pendingScroll_, false);
-  if (caret) {
-    SetSelStart(*caret);
-  } else {
-    moveCursor(QTextCursor::End);
-  }
-  if (scroll) ScrollCaret();
-}
-
-int TMemo::SelStart() const { return textCursor().selectionStart(); }
-
-void TMemo::SetSelStart(int position) {
-  if (updateDepth_ > 0) {
-    pendingCaret_ = position;
-    return;
-  }
-  QTextCursor cursor = textCursor();
-  cursor.setPosition(qBound(0, position, document()->characterCount() - 1));
-  setTextCursor(cursor);
-}
-
-void TMemo::ScrollCaret() {
-  if (updateDepth_ > 0) {
-    pendingScroll_ = true;
-    return;
-  }
-  ensureCursorVisible();
+  setPlainText(text.join(QLatin1Char('\n')));
 }
 
 QString TMemo::Fitted(const QString& text) const {
@@ -181,7 +97,7 @@ QString TMemo::Fitted(const QString& text) const {
 
 QString TMemo::Fitted(const QString& text, int replaced) const {
   const int kept = document()->characterCount() - 1 - replaced;
-  qsizetype room = qBound(0, maxLength_ - kept, int(text.size()));
+  qsizetype room = qBound(0, kMaxLength - kept, int(text.size()));
   // Never half a character: a surrogate pair stays whole or goes.
   if (room > 0 && room < text.size() && text.at(room - 1).isHighSurrogate()) --room;
   return text.left(room);

@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ namespace forms {
 // with no break in it at a cost that grows with the square of its length, for that edit and for every
 // later key: at 8,192 characters one key still takes about one frame (16 ms in the narrow box), at 32,768
 // a quarter of a second. The program's own listings are a few kilobytes and never limited.
-inline constexpr int kDefaultMaxLength = 8192;
+inline constexpr int kMaxLength = 8192;
 
 class TMemo : public QPlainTextEdit, public TControl {
   Q_OBJECT
@@ -32,28 +31,11 @@ class TMemo : public QPlainTextEdit, public TControl {
   // A multi-line editable text, whose edits through the accessibility interface keep to MaxLength too.
   QAccessibleInterface* CreateAccessible() override;
 
+  // The box's paragraphs; an empty box has none.
   QStringList Lines() const;
+  // Replaces the whole text with `lines`, in one change of the box, the caret at the start. What the program
+  // puts in is never cut to kMaxLength.
   void SetLines(const std::vector<std::string>& lines);
-
-  // Between BeginUpdate and EndUpdate, Clear and Add collect the lines and EndUpdate shows them in one
-  // change of the box; outside, each changes the box at once. Adding leaves the caret after the last line.
-  // A caret placed during an update (SetSelStart, ScrollCaret) and not followed by more lines is where
-  // EndUpdate leaves it: the box is shown with it at once, never first scrolled to its end and back.
-  void BeginUpdate();
-  void EndUpdate();
-  void Clear();
-  void Add(const std::string& line);
-
-  // The caret as a character offset from the start, with nothing selected.
-  int SelStart() const;
-  void SetSelStart(int position);
-  // Scrolls the box so that the caret is in view.
-  void ScrollCaret();
-
-  // The most characters the user's own input can bring the box to; what the program puts in is not
-  // counted against it, and input past it is cut off where it reaches it.
-  int MaxLength() const { return maxLength_; }
-  void SetMaxLength(int characters) { maxLength_ = characters; }
 
   // The width its lines are laid out in: the viewport's, less the document's margin on both sides. Known
   // from the box's size alone, before it is first shown.
@@ -73,9 +55,6 @@ class TMemo : public QPlainTextEdit, public TControl {
   bool event(QEvent* event) override;
 
  private:
-  // Replaces the whole text with `lines`.
-  void Put(const QStringList& lines);
-  void Show(const QStringList& lines);
   // `text` cut to what the user may still add in place of `replaced` characters (by default the selection).
   QString Fitted(const QString& text) const;
   QString Fitted(const QString& text, int replaced) const;
@@ -83,14 +62,6 @@ class TMemo : public QPlainTextEdit, public TControl {
   int WordEdge(int position, bool forward) const;
 
   accessibility::TextChanges* changes_ = nullptr;  // the box's edits told to screen readers with what they remove
-  int maxLength_ = kDefaultMaxLength;
-  bool oneEmptyLine_ = false;  // the empty document holds one empty line, not none
-
-  int updateDepth_ = 0;
-  QStringList pending_;
-  bool pendingFromBox_ = false;      // pending_ stands for the box's own lines, not yet copied
-  std::optional<int> pendingCaret_;  // none: after the last line
-  bool pendingScroll_ = false;
 };
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -71,11 +72,7 @@ bool TStaticText::TextFits(const ControlDefinition& definition, const QFont& fon
          contentsRect().width();
 }
 
-bool TStaticText::ConnectClick(QObject* context, const std::function<void()>& handler) {
-  connect(this, &TStaticText::clicked, context, handler);
-  clickable_ = true;
-  return true;
-}
+bool TStaticText::Clickable() const { return isSignalConnected(QMetaMethod::fromSignal(&TStaticText::clicked)); }
 
 QAccessibleInterface* TStaticText::CreateAccessible() { return new AccessibleStaticText(this); }
 

@@ -14,9 +14,8 @@ class TStaticText : public QLabel, public TControl {
   explicit TStaticText(QWidget* parent);
 
   QWidget* Widget() override { return this; }
-  bool ConnectClick(QObject* context, const std::function<void()>& handler) override;
-  // Whether a click handler is connected: only then does a click do anything.
-  bool Clickable() const { return clickable_; }
+  // Whether anything is connected to its clicks: only then does a click do anything.
+  bool Clickable() const;
   QAccessibleInterface* CreateAccessible() override;
   // It marks its own focus behind its text: a text can run along the window's edge.
   bool MarksOwnFocus() const override { return true; }
@@ -41,7 +40,6 @@ class TStaticText : public QLabel, public TControl {
   QRect TextArea() const;
 
   bool pressed_ = false;
-  bool clickable_ = false;
 };
 
 }  // namespace forms

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <unistd.h>
-
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,7 +27,7 @@ struct HeldMessage {
 // The state of the one guard that can exist at a time, around the one application object.
 struct Guard {
   std::mutex lock;
-  const char* program = "";
+  CannotStart cannotStart = nullptr;
   QtMessageHandler previous = nullptr;
   std::vector<HeldMessage> held;
 };
@@ -44,8 +42,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         named += std::string(named.empty() ? "" : ", ") + name + "=\"" + *value + "\"";
       }
     }
-    // ExitWithoutDisplay has made sure that something named a display.
-    CannotShowTheWindow(guard.program, "no display could be opened with " + named);
+    // MissingDisplay has made sure that something named a display.
+    guard.cannotStart("cannot show the window: no display could be opened with " + named);
   }
   const std::scoped_lock hold(guard.lock);
   guard.held.push_back({type, context.category != nullptr ? context.category : "default", text});
@@ -53,22 +51,15 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-void CannotShowTheWindow(const char* program, const std::string& cause) {
-  const std::string line = std::string(program) + ": cannot show the window: " + cause + "\n";
-  // Straight to the descriptor and out, past Qt's half-built state and every exit handler.
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-  ::_exit(1);
-}
-
-void ExitWithoutDisplay(const char* program) {
+std::optional<std::string> MissingDisplay() {
   for (const char* name : kDisplayVariables) {
-    if (NonEmptyVariable(name)) return;
+    if (NonEmptyVariable(name)) return std::nullopt;
   }
-  CannotShowTheWindow(program, "neither DISPLAY nor WAYLAND_DISPLAY is set");
+  return "cannot show the window: neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 
-DisplayGuard::DisplayGuard(const char* program) {
-  guard.program = program;
+DisplayGuard::DisplayGuard(CannotStart cannotStart) {
+  guard.cannotStart = cannotStart;
   guard.previous = qInstallMessageHandler(HoldMessage);
 }
 

@@ -27,10 +27,6 @@ class TForm1 : public forms::TForm {
 
   void SearchBtnClick(QObject* sender);
   void StaticText1Click(QObject* sender);
-
- private:
-  // The one place that ties the definition's names to the members above.
-  forms::FormBindings Bindings();
 };
 
 }  // namespace kelbast

@@ -5,13 +5,14 @@
 
 #include "search/arrangements.h"
 #include "ui/credit.h"
+#include "ui/form1.h"
 
 namespace kelbast {
 namespace {
 
 using forms::Align;
+using forms::Bind;
 using forms::Color;
-using forms::ControlKind;
 using forms::Cursor;
 using forms::FontDefinition;
 using forms::ScrollBars;
@@ -39,9 +40,8 @@ forms::FormDefinition MakeDefinition() {
   };
   form.controls = {
       {
-          .kind = ControlKind::Panel,
+          .control = Bind<&TForm1::Panel1>,
           .name = "Panel1",
-          .parent = "Form1",
           .width = 1066,
           .height = 588,
           .font = kArial18,
@@ -49,98 +49,99 @@ forms::FormDefinition MakeDefinition() {
           .tabOrder = 0,
           .accessibleName = "Puzzle",
           .accessibleDescription = "The puzzle card, the search button, the explanation and the solutions",
-      },
-      {
-          .kind = ControlKind::Image,
-          .name = "Image1",
-          .parent = "Panel1",
-          .left = 32,
-          .top = 16,
-          .width = 391,
-          .height = 319,
-          .autoSize = true,
-          .picture = ":/kelbast/puzzle.jpg",
-          .accessibleName = "Puzzle card",
-          .accessibleDescription = "A puzzle card asks: can you place six X's on a tic-tac-toe board without "
-                                   "completing any row, column or diagonal of three? Beside the question is an "
-                                   "empty tic-tac-toe grid.",
-      },
-      {
-          .kind = ControlKind::Button,
-          .name = "SearchBtn",
-          .parent = "Panel1",
-          .left = 480,
-          .top = 24,
-          .width = 115,
-          .height = 25,
-          .font = kArial18,
-          .tabOrder = 0,
-          .caption = "SearchBtn",
-          .onClick = "SearchBtnClick",
-          .accessibleName = "SearchBtn",
-          .accessibleDescription = "Searches every arrangement of six X's and lists them, with the solutions",
-      },
-      {
-          .kind = ControlKind::Memo,
-          .name = "Memo1",
-          .parent = "Panel1",
-          .left = 480,
-          .top = 72,
-          .width = 385,
-          .height = 449,
-          .font = kArial18,
-          .scrollBars = ScrollBars::Vertical,
-          .wordWrap = true,
-          .tabOrder = 1,
-          .lines =
+          .controls =
               {
-                  "We'll number the cells of a tic-tac-toe board ",
-                  "1 to 9 from left to right and top to bottom.  ",
-                  "We can then use the numbers to represent ",
-                  "positions in a 9 digit binary number and ",
-                  "interpret 1's as X's.",
-                  "",
-                  "The program searches for solutions by ",
-                  "generating the 9  binary digit representation ",
-                  "of all numbers all integers from 1 ",
-                  "('000000001') to 511 ('111111111') and ",
-                  "testing all of those which have six 1's.",
-                  "",
-                  "The \"forbidden\" rows, columns and ",
-                  "diagonals are predefined as the eight ",
-                  "triples (1,2,3), (4,5,6), (7,8,9), (1,4,7),",
-                  "(2,5,8), (3,6,9), (1,5,9), and (3,5,7).  Any ",
-                  "number  with six 1's which does not have ",
-                  "1's in all 3 of any of  those triplets is a ",
-                  "solution! ",
-                  "",
+                  {
+                      .control = Bind<&TForm1::Image1>,
+                      .name = "Image1",
+                      .left = 32,
+                      .top = 16,
+                      .width = 391,
+                      .height = 319,
+                      .autoSize = true,
+                      .picture = ":/kelbast/puzzle.jpg",
+                      .accessibleName = "Puzzle card",
+                      .accessibleDescription =
+                          "A puzzle card asks: can you place six X's on a tic-tac-toe board without "
+                          "completing any row, column or diagonal of three? Beside the question is an "
+                          "empty tic-tac-toe grid.",
+                  },
+                  {
+                      .control = Bind<&TForm1::SearchBtn, &TForm1::SearchBtnClick>,
+                      .name = "SearchBtn",
+                      .left = 480,
+                      .top = 24,
+                      .width = 115,
+                      .height = 25,
+                      .font = kArial18,
+                      .tabOrder = 0,
+                      .caption = "SearchBtn",
+                      .accessibleName = "SearchBtn",
+                      .accessibleDescription =
+                          "Searches every arrangement of six X's and lists them, with the solutions",
+                  },
+                  {
+                      .control = Bind<&TForm1::Memo1>,
+                      .name = "Memo1",
+                      .left = 480,
+                      .top = 72,
+                      .width = 385,
+                      .height = 449,
+                      .font = kArial18,
+                      .scrollBars = ScrollBars::Vertical,
+                      .wordWrap = true,
+                      .tabOrder = 1,
+                      .lines =
+                          {
+                              "We'll number the cells of a tic-tac-toe board ",
+                              "1 to 9 from left to right and top to bottom.  ",
+                              "We can then use the numbers to represent ",
+                              "positions in a 9 digit binary number and ",
+                              "interpret 1's as X's.",
+                              "",
+                              "The program searches for solutions by ",
+                              "generating the 9  binary digit representation ",
+                              "of all numbers all integers from 1 ",
+                              "('000000001') to 511 ('111111111') and ",
+                              "testing all of those which have six 1's.",
+                              "",
+                              "The \"forbidden\" rows, columns and ",
+                              "diagonals are predefined as the eight ",
+                              "triples (1,2,3), (4,5,6), (7,8,9), (1,4,7),",
+                              "(2,5,8), (3,6,9), (1,5,9), and (3,5,7).  Any ",
+                              "number  with six 1's which does not have ",
+                              "1's in all 3 of any of  those triplets is a ",
+                              "solution! ",
+                              "",
+                          },
+                      .laterLines = listings.tested,
+                      .accessibleName = "Explanation and tested arrangements",
+                      .accessibleDescription =
+                          "Explains how the search works; after a search, lists all 84 arrangements "
+                          "tested, each with its verdict",
+                  },
+                  {
+                      .control = Bind<&TForm1::Memo2>,
+                      .name = "Memo2",
+                      .left = 896,
+                      .top = 72,
+                      .width = 129,
+                      .height = 313,
+                      .scrollBars = ScrollBars::None,
+                      .wordWrap = true,
+                      .tabOrder = 2,
+                      .lines = {"Solutions:"},
+                      .laterLines = listings.solutions,
+                      .accessibleName = "Solutions",
+                      .accessibleDescription =
+                          "After a search, shows each solution as a board of three rows, X for a mark "
+                          "and 0 for an empty cell",
+                  },
               },
-          .laterLines = listings.tested,
-          .accessibleName = "Explanation and tested arrangements",
-          .accessibleDescription = "Explains how the search works; after a search, lists all 84 arrangements "
-                                   "tested, each with its verdict",
       },
       {
-          .kind = ControlKind::Memo,
-          .name = "Memo2",
-          .parent = "Panel1",
-          .left = 896,
-          .top = 72,
-          .width = 129,
-          .height = 313,
-          .scrollBars = ScrollBars::None,
-          .wordWrap = true,
-          .tabOrder = 2,
-          .lines = {"Solutions:"},
-          .laterLines = listings.solutions,
-          .accessibleName = "Solutions",
-          .accessibleDescription = "After a search, shows each solution as a board of three rows, X for a mark "
-                                   "and 0 for an empty cell",
-      },
-      {
-          .kind = ControlKind::StaticText,
+          .control = Bind<&TForm1::StaticText1, &TForm1::StaticText1Click>,
           .name = "StaticText1",
-          .parent = "Form1",
           .top = 588,
           .width = 1066,
           .height = 23,
@@ -150,7 +151,6 @@ forms::FormDefinition MakeDefinition() {
           .tabOrder = 1,
           .cursor = Cursor::HandPoint,
           .caption = kCreditText,
-          .onClick = "StaticText1Click",
           .accessibleName = kCreditText,
           .accessibleDescription = std::string("Opens the authors' web page, ") + kHomeUrl + ", in your browser",
       },

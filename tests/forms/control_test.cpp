@@ -37,9 +37,9 @@ TEST(Control, ScreenReadersLearnTheRoleFromTheControlsType) {
   QObject context;
   TStaticText label(nullptr);
   TStaticText text(nullptr);
-  text.ConnectClick(&context, [] {});
+  QObject::connect(&text, &TStaticText::clicked, &context, [] {});
   TCreditLine credit(nullptr);
-  credit.ConnectClick(&context, [] {});
+  QObject::connect(&credit, &TStaticText::clicked, &context, [] {});
   TImage image(nullptr);
   TPhoto photo(nullptr);
   TPanel panel(nullptr);
@@ -63,7 +63,7 @@ TEST(Control, ALinksKeyBindingsAreTheKeysThatPressIt) {
   QObject context;
   int clicks = 0;
   TStaticText link(nullptr);
-  link.ConnectClick(&context, [&clicks] { ++clicks; });
+  QObject::connect(&link, &TStaticText::clicked, &context, [&clicks] { ++clicks; });
   QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(&link)->actionInterface();
   ASSERT_NE(action, nullptr);
   ASSERT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});

@@ -1,5 +1,5 @@
-// Checks the form's loader on a small definition of its own: parents, alignment, tab order, clicks, what
-// screen readers are told, and the problems it refuses.
+// Checks the form's loader on a small definition of its own: parents, alignment, tab order, clicks and what
+// screen readers are told.
 #include "forms/form.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,9 @@
 #include <QFontInfo>
 #include <QTest>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "forms/application.h"
 #include "forms/button.h"
 #include "forms/memo.h"
 #include "forms/panel.h"
@@ -23,65 +21,9 @@
 namespace forms {
 namespace {
 
-// A panel filling what the two bottom-aligned texts leave; in the panel two buttons tied in tab order
-// after a third, and a box with no click handler.
-FormDefinition Definition() {
-  FormDefinition form{
-      .name = "Test", .caption = "Test", .clientWidth = 400, .clientHeight = 300, .font = {"Arial", 13}};
-  form.controls = {
-      {.kind = ControlKind::Panel, .name = "Panel", .parent = "Test", .align = Align::Client, .tabOrder = 0},
-      {.kind = ControlKind::Button, .name = "Last", .parent = "Panel", .width = 80, .height = 20, .tabOrder = 1},
-      {.kind = ControlKind::Button,
-       .name = "First",
-       .parent = "Panel",
-       .top = 30,
-       .width = 80,
-       .height = 20,
-       .tabOrder = 0,
-       .onClick = "FirstClick"},
-      {.kind = ControlKind::Button,
-       .name = "Second",
-       .parent = "Panel",
-       .top = 60,
-       .width = 80,
-       .height = 20,
-       .tabOrder = 0},
-      {.kind = ControlKind::Memo,
-       .name = "Box",
-       .parent = "Panel",
-       .top = 90,
-       .width = 200,
-       .height = 100,
-       .tabOrder = 2},
-      {.kind = ControlKind::StaticText, .name = "Status", .parent = "Test", .height = 20, .align = Align::Bottom},
-      {.kind = ControlKind::StaticText,
-       .name = "Credit",
-       .parent = "Test",
-       .height = 30,
-       .align = Align::Bottom,
-       .tabOrder = 1,
-       .caption = "credit",
-       .onClick = "CreditClick"},
-  };
-  return form;
-}
-
 class TestForm : public TForm {
  public:
-  explicit TestForm(const FormDefinition& definition) {
-    Load(definition,
-         Bind(this)
-             .Control("Panel", &TestForm::Panel)
-             .Control("Last", &TestForm::Last)
-             .Control("First", &TestForm::First)
-             .Control("Second", &TestForm::Second)
-             .Control("Box", &TestForm::Box)
-             .Control("Status", &TestForm::Status)
-             .Control("Credit", &TestForm::Credit)
-             .Handler("FirstClick", &TestForm::FirstClick)
-             .Handler("CreditClick", &TestForm::CreditClick),
-         screen::ScreenMetrics{});
-  }
+  explicit TestForm(const FormDefinition& definition) { Load(definition, screen::ScreenMetrics{}); }
 
   void FirstClick(QObject* sender) { clicks.push_back("FirstClick by " + sender->objectName().toStdString()); }
   void CreditClick(QObject* sender) { clicks.push_back("CreditClick by " + sender->objectName().toStdString()); }
@@ -96,88 +38,70 @@ class TestForm : public TForm {
   std::vector<std::string> clicks;
 };
 
-ControlDefinition& Named(FormDefinition& form, const std::string& name) {
-  for (ControlDefinition& control : form.controls) {
-    if (control.name == name) return control;
-  }
-  ADD_FAILURE() << "no control " << name;
-  return form.controls.front();
+// A panel filling what the two bottom-aligned texts leave; in the panel two buttons tied in tab order
+// after a third, and a box with no click handler.
+FormDefinition Definition() {
+  FormDefinition form{
+      .name = "Test", .caption = "Test", .clientWidth = 400, .clientHeight = 300, .font = {"Arial", 13}};
+  form.controls = {
+      {.control = Bind<&TestForm::Panel>,
+       .name = "Panel",
+       .align = Align::Client,
+       .tabOrder = 0,
+       .controls =
+           {
+               {.control = Bind<&TestForm::Last>, .name = "Last", .width = 80, .height = 20, .tabOrder = 1},
+               {.control = Bind<&TestForm::First, &TestForm::FirstClick>,
+                .name = "First",
+                .top = 30,
+                .width = 80,
+                .height = 20,
+                .tabOrder = 0},
+               {.control = Bind<&TestForm::Second>,
+                .name = "Second",
+                .top = 60,
+                .width = 80,
+                .height = 20,
+                .tabOrder = 0},
+               {.control = Bind<&TestForm::Box>, .name = "Box", .top = 90, .width = 200, .height = 100, .tabOrder = 2},
+           }},
+      {.control = Bind<&TestForm::Status>, .name = "Status", .height = 20, .align = Align::Bottom},
+      {.control = Bind<&TestForm::Credit, &TestForm::CreditClick>,
+       .name = "Credit",
+       .height = 30,
+       .align = Align::Bottom,
+       .tabOrder = 1,
+       .caption = "credit"},
+  };
+  return form;
 }
 
-TEST(Form, LoadsAValidDefinitionWithoutProblems) {
+ControlDefinition* Find(std::vector<ControlDefinition>& controls, const std::string& name) {
+  for (ControlDefinition& control : controls) {
+    if (control.name == name) return &control;
+    if (ControlDefinition* inside = Find(control.controls, name)) return inside;
+  }
+  return nullptr;
+}
+
+ControlDefinition& Named(FormDefinition& form, const std::string& name) {
+  ControlDefinition* found = Find(form.controls, name);
+  if (found == nullptr) {
+    ADD_FAILURE() << "no control " << name;
+    return form.controls.front();
+  }
+  return *found;
+}
+
+TEST(Form, MakesEachControlInItsParentAndMember) {
   const TestForm form(Definition());
-  EXPECT_TRUE(form.LoadProblems().empty()) << form.LoadProblems().front();
   for (const QWidget* control : std::initializer_list<const QWidget*>{form.Panel, form.Last, form.First, form.Second,
                                                                       form.Box, form.Status, form.Credit}) {
     ASSERT_NE(control, nullptr);
   }
+  EXPECT_EQ(form.First->objectName(), "First");
   EXPECT_EQ(form.First->parent(), form.Panel);
   EXPECT_EQ(form.Credit->parent(), &form);
-}
-
-TEST(Form, RefusesNamesThatDoNotFit) {
-  struct Case {
-    const char* what;
-    std::function<void(FormDefinition&)> change;
-    std::vector<std::string> problems;
-  };
-  const Case cases[] = {
-      {"misspelt parent",
-       [](FormDefinition& d) { Named(d, "Box").parent = "Panle"; },
-       {"Box: its parent Panle is not defined before it",
-        "Box: bound to a member, but the definition has no such control"}},
-      {"parent defined after its child",
-       [](FormDefinition& d) { Named(d, "Status").parent = "Credit"; },
-       {"Status: its parent Credit is not defined before it",
-        "Status: bound to a member, but the definition has no such control"}},
-      {"misspelt handler",
-       [](FormDefinition& d) { Named(d, "First").onClick = "FirstClik"; },
-       {"First: its click handler FirstClik is not one of the form's handlers"}},
-      {"handler on a kind never clicked",
-       [](FormDefinition& d) { Named(d, "Box").onClick = "FirstClick"; },
-       {"Box: has the click handler FirstClick, but its kind is never clicked"}},
-      {"misspelt control",
-       [](FormDefinition& d) { Named(d, "Second").name = "Secnd"; },
-       {"Secnd: no member of the form is bound to it",
-        "Second: bound to a member, but the definition has no such control"}},
-      {"control of another kind than its member",
-       [](FormDefinition& d) { Named(d, "Last").kind = ControlKind::Memo; },
-       {"Last: the member bound to it is for another kind of control"}},
-      {"two controls of one name",
-       [](FormDefinition& d) {
-         d.controls.push_back({.kind = ControlKind::Button, .name = "Last", .parent = "Panel"});
-       },
-       {"Last: a second control of that name"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    FormDefinition definition = Definition();
-    c.change(definition);
-    const TestForm form(definition);
-    EXPECT_EQ(form.LoadProblems(), c.problems);
-  }
-}
-
-// The program itself reports nothing; a build with KELBAST_LOAD_WARNINGS warns of each problem, naming
-// the form.
-TEST(Form, LoadProblemsAreWarningsWhereAskedFor) {
-#if !defined(KELBAST_WARN_ON_LOAD_PROBLEMS)
-  GTEST_SKIP() << "built without KELBAST_LOAD_WARNINGS";
-#endif
-  static QStringList warnings;
-  warnings.clear();
-  const QtMessageHandler previous =
-      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg) warnings.push_back(text);
-      });
-  FormDefinition definition = Definition();
-  Named(definition, "First").onClick = "FirstClik";
-  const TestForm broken(definition);
-  ReportLoadProblems(broken);
-  const TestForm sound(Definition());
-  ReportLoadProblems(sound);
-  qInstallMessageHandler(previous);
-  EXPECT_EQ(warnings, QStringList{"Test: First: its click handler FirstClik is not one of the form's handlers"});
 }
 
 TEST(Form, BottomControlsStackInOrderAndTheClientFillsTheRest) {
@@ -223,17 +147,15 @@ TEST(Form, ManyTiesInTabOrderKeepTheOrderOfDefinition) {
   // Enough controls that an unstable sort would reorder equal ranks.
   FormDefinition definition{.name = "Many", .clientWidth = 400, .clientHeight = 400, .font = {"Arial", 13}};
   for (int i = 0; i < 40; ++i) {
-    definition.controls.push_back({.kind = ControlKind::Button,
+    // Each one held by the same member in turn: only the order matters here.
+    definition.controls.push_back({.control = Bind<&TestForm::Last>,
                                    .name = "B" + std::to_string(i),
-                                   .parent = "Many",
                                    .top = i * 10,
                                    .width = 50,
                                    .height = 10,
                                    .tabOrder = (i * 7) % 3});
   }
-  struct Unbound : TForm {
-    explicit Unbound(const FormDefinition& d) { Load(d, FormBindings{}, screen::ScreenMetrics{}); }
-  } form(definition);
+  TestForm form(definition);
   std::vector<std::string> expected;
   for (int rank = 0; rank < 3; ++rank) {
     for (int i = 0; i < 40; ++i) {

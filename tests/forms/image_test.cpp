@@ -1,4 +1,4 @@
-// Checks the picture control with an empty picture.
+// Checks the picture control with a picture that cannot be read.
 #include "forms/image.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +6,14 @@
 namespace forms {
 namespace {
 
-TEST(Image, AnEmptyPictureStillDraws) {
-  picture::TJPEGImage picture;
-  ASSERT_FALSE(picture.LoadFromData(QByteArray("\xFF\xD8\xFF", 3)));
+TEST(Image, APictureThatCannotBeReadLeavesTheControlItsSizeAndDrawsNothing) {
   TImage image(nullptr);
-  image.ShowPicture(picture, QSize(391, 319), true);
+  image.Load({.control = ControlBinding(nullptr),
+              .width = 391,
+              .height = 319,
+              .autoSize = true,
+              .picture = ":/kelbast/no-such-picture.jpg"},
+             screen::ScreenMetrics{});
   EXPECT_EQ(image.size(), QSize(391, 319));
   EXPECT_TRUE(image.grab().toImage().size().isValid());
 }

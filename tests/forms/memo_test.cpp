@@ -31,104 +31,26 @@
 namespace forms {
 namespace {
 
-TEST(Memo, AddsLinesAtOnceOrInOneUpdate) {
-  TMemo memo(nullptr);
-  memo.Add("first");
-  memo.Add("");
-  memo.Add("third");
-  EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"}));
-  EXPECT_EQ(memo.SelStart(), memo.document()->characterCount() - 1);
-  memo.BeginUpdate();
-  memo.Clear();
-  memo.Add("only");
-  EXPECT_EQ(memo.Lines(), (QStringList{"first", "", "third"})) << "nothing shows before the update ends";
-  memo.EndUpdate();
-  EXPECT_EQ(memo.Lines(), QStringList{"only"});
-  // Lines added in an update without a Clear go after those the box had, nested updates alike.
-  memo.BeginUpdate();
-  memo.BeginUpdate();
-  memo.Add("then");
-  memo.EndUpdate();
-  memo.Add("last");
-  memo.EndUpdate();
-  EXPECT_EQ(memo.Lines(), (QStringList{"only", "then", "last"}));
-  memo.BeginUpdate();
-  memo.EndUpdate();
-  EXPECT_EQ(memo.Lines(), (QStringList{"only", "then", "last"}));
-  memo.Clear();
-  EXPECT_TRUE(memo.Lines().isEmpty());
-}
-
-// An empty box holds no lines, or one empty line where one was put there, and lines added one at a time
-// or in one update come out the same.
-TEST(Memo, AnEmptyLineIsALineAddedAtOnceOrInOneUpdate) {
-  using Step = std::function<void(TMemo&)>;
-  const auto add = [](const char* line) { return Step([line](TMemo& memo) { memo.Add(line); }); };
-  const Step clear = [](TMemo& memo) { memo.Clear(); };
-  const struct {
-    const char* what;
-    std::vector<Step> steps;
-    QStringList lines;
-  } cases[] = {
-      {"nothing added", {}, {}},
-      {"an empty line", {add("")}, {""}},
-      {"an empty line, then another", {add(""), add("x")}, {"", "x"}},
-      {"two empty lines", {add(""), add("")}, {"", ""}},
-      {"an empty line, cleared", {add(""), clear}, {}},
-      {"cleared, then an empty line", {add("x"), clear, add("")}, {""}},
+// The box's text is its lines, put in whole: an empty box has none, and an empty last line stays a line.
+TEST(Memo, HoldsTheLinesPutInIt) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"first", "", "third"}, {"one"}, {"ends with an empty line", ""}, {"", "x"}, {"", ""}, {},
   };
-  for (const auto& c : cases) {
-    TMemo atOnce(nullptr);
-    for (const Step& step : c.steps) step(atOnce);
-    EXPECT_EQ(atOnce.Lines(), c.lines) << c.what << ", added at once";
-    TMemo inOneUpdate(nullptr);
-    inOneUpdate.BeginUpdate();
-    for (const Step& step : c.steps) step(inOneUpdate);
-    inOneUpdate.EndUpdate();
-    EXPECT_EQ(inOneUpdate.Lines(), c.lines) << c.what << ", added in one update";
-  }
-
-  TMemo memo(nullptr);
-  memo.SetLines({""});
-  EXPECT_EQ(memo.Lines(), QStringList{""});
-  memo.Add("x");
-  EXPECT_EQ(memo.Lines(), (QStringList{"", "x"}));
-  memo.SetLines({});
-  EXPECT_EQ(memo.Lines(), QStringList{});
-  // Typed into, the one empty line is the line typed.
-  memo.SetLines({""});
-  QTest::keyClicks(&memo, "typed");
-  EXPECT_EQ(memo.Lines(), QStringList{"typed"});
-}
-
-TEST(MemoCaret, EndsAfterTheLastLineOrWherePlacedDuringTheUpdate) {
-  using Step = std::function<void(TMemo&)>;
-  const Step add = [](TMemo& memo) { memo.Add("line"); };
-  const Step start = [](TMemo& memo) { memo.SetSelStart(0); };
-  const Step second = [](TMemo& memo) { memo.SetSelStart(2); };
-  const Step clear = [](TMemo& memo) { memo.Clear(); };
-  const struct {
-    const char* what;
-    std::vector<Step> steps;  // between BeginUpdate and EndUpdate
-    int caret;                // -1: after the last line
-  } cases[] = {
-      {"lines only", {add, add}, -1},
-      {"placed after the lines", {add, add, start}, 0},
-      {"placed elsewhere", {add, add, second}, 2},
-      {"lines added after placing", {add, start, add}, -1},
-      {"emptied after placing", {add, start, clear, add}, -1},
-  };
-  for (const auto& c : cases) {
+  for (const auto& lines : cases) {
     TMemo memo(nullptr);
     memo.SetLines({"before"});
-    memo.BeginUpdate();
-    for (const Step& step : c.steps) step(memo);
-    EXPECT_EQ(memo.SelStart(), 0) << c.what << ": the box is unchanged until the update ends";
-    memo.EndUpdate();
-    const int end = memo.document()->characterCount() - 1;
-    EXPECT_EQ(memo.SelStart(), c.caret < 0 ? end : c.caret) << c.what;
-    EXPECT_FALSE(memo.textCursor().hasSelection()) << c.what;
+    memo.moveCursor(QTextCursor::End);
+    memo.SetLines(lines);
+    QStringList expected;
+    for (const std::string& line : lines) expected.push_back(QString::fromStdString(line));
+    EXPECT_EQ(memo.Lines(), expected) << expected.join('|').toStdString();
+    EXPECT_EQ(memo.textCursor().position(), 0) << "the caret starts at the start";
   }
+  TMemo memo(nullptr);
+  memo.SetLines({""});
+  EXPECT_EQ(memo.Lines(), QStringList{}) << "one empty line is an empty box";
+  QTest::keyClicks(&memo, "typed");
+  EXPECT_EQ(memo.Lines(), QStringList{"typed"});
 }
 
 // At any whole pixel ratio (Wayland's output scales) the frame is one crisp line as wide as one widget
@@ -183,24 +105,20 @@ TEST(MemoCaret, ScrolledToTheStartShowsTheFirstLineWhole) {
     if (wrapped) lines.front() = std::string(400, 'w');
     memo.SetLines(lines);
     memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
-    memo.SetSelStart(0);
-    memo.ScrollCaret();
+    memo.moveCursor(QTextCursor::Start);
     EXPECT_EQ(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->minimum());
     EXPECT_GE(memo.cursorRect(QTextCursor(memo.document())).top(), 0);
   }
 }
 
-// A caret placed at the start during the update shows the box from its top at once: it is never first
-// moved after the last line, which would lay out every line to scroll there, only to scroll back.
-TEST(MemoCaret, PlacedAtTheStartTheLinesOutOfViewStayUnlaidOut) {
+// A box filled and moved to its start shows its top at once, and lays out no line out of view: the caret
+// is never moved after the last line on the way, which would lay out every line to scroll there.
+TEST(MemoCaret, FilledAndAtItsStartTheLinesOutOfViewStayUnlaidOut) {
   TMemo memo(nullptr);
   memo.resize(200, 100);
   memo.show();
-  memo.BeginUpdate();
-  for (int i = 0; i < 100; ++i) memo.Add("line");
-  memo.SetSelStart(0);
-  memo.ScrollCaret();
-  memo.EndUpdate();
+  memo.SetLines(std::vector<std::string>(100, "line"));
+  memo.moveCursor(QTextCursor::Start);
   EXPECT_EQ(memo.verticalScrollBar()->value(), 0);
   const QTextBlock middle = memo.document()->findBlockByNumber(50);
   ASSERT_NE(middle.layout(), nullptr);
@@ -224,6 +142,12 @@ class MemoInputTest : public ::testing::Test {
   }
 
   int Length() const { return memo->document()->characterCount() - 1; }
+
+  void SetCaret(int position) {
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(position);
+    memo->setTextCursor(cursor);
+  }
 
   QAccessibleEditableTextInterface* Editable() const {
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo.get());
@@ -252,6 +176,9 @@ class MemoInputTest : public ::testing::Test {
   std::unique_ptr<forms::TMemo> memo;
 };
 
+// The most a person can bring a box to, as the README promises.
+constexpr int kLimit = 8192;
+
 // One line with no break in it: the costliest text to lay out.
 QString Unbroken(qsizetype characters) { return QString(characters, QLatin1Char('x')); }
 
@@ -277,12 +204,12 @@ TEST_F(MemoInputTest, CtrlAndTheArrowsGoWordByWord) {
       {0, Qt::ControlModifier, Qt::Key_Left, 0},     // the start stays the start
   };
   for (const auto& c : cases) {
-    memo->SetSelStart(c.from);
+    SetCaret(c.from);
     QTest::keyClick(memo.get(), c.key, c.modifiers);
     EXPECT_EQ(memo->textCursor().position(), c.to) << c.from << (c.key == Qt::Key_Right ? " right" : " left");
     EXPECT_FALSE(memo->textCursor().hasSelection());
   }
-  memo->SetSelStart(0);
+  SetCaret(0);
   QTest::keyClick(memo.get(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
   QTest::keyClick(memo.get(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("We'll go"));
@@ -341,7 +268,7 @@ TEST_F(MemoInputTest, OrdinaryPastingAndTypingStillWork) {
 }
 
 TEST_F(MemoInputTest, UserInputStopsAtTheLimitWhateverItComesThrough) {
-  const int limit = forms::kDefaultMaxLength;
+  const int limit = kLimit;
   const struct {
     const char* how;
     std::function<void(MemoInputTest&)> input;
@@ -379,18 +306,18 @@ TEST_F(MemoInputTest, UserInputStopsAtTheLimitWhateverItComesThrough) {
 }
 
 TEST_F(MemoInputTest, ASelectionMakesRoomForWhatReplacesIt) {
-  memo->SetLines({Unbroken(forms::kDefaultMaxLength - 10).toStdString()});
+  memo->SetLines({Unbroken(kLimit - 10).toStdString()});
   QTest::keyClick(memo.get(), Qt::Key_A, Qt::ControlModifier);
   Paste(QStringLiteral("replaced"));
   EXPECT_EQ(memo->toPlainText(), "replaced");
   memo->moveCursor(QTextCursor::End);
-  Paste(Unbroken(forms::kDefaultMaxLength));
-  EXPECT_EQ(Length(), forms::kDefaultMaxLength);
+  Paste(Unbroken(kLimit));
+  EXPECT_EQ(Length(), kLimit);
   // A character outside the basic plane is never cut in half at the limit.
-  memo->SetLines({Unbroken(forms::kDefaultMaxLength - 1).toStdString()});
+  memo->SetLines({Unbroken(kLimit - 1).toStdString()});
   memo->moveCursor(QTextCursor::End);
   Paste(QString::fromUtf8("\xF0\x9F\x98\x80"));
-  EXPECT_EQ(Length(), forms::kDefaultMaxLength - 1);
+  EXPECT_EQ(Length(), kLimit - 1);
 }
 
 // What a screen reader sets as the whole text is cut at the limit too.
@@ -401,16 +328,14 @@ TEST_F(MemoInputTest, AScreenReadersWholeTextStopsAtTheLimit) {
   EXPECT_EQ(box->role(), QAccessible::EditableText);
   EXPECT_TRUE(box->state().multiLine);
   box->setText(QAccessible::Value, Unbroken(1 << 20));
-  EXPECT_EQ(memo->toPlainText(), Unbroken(1 << 20).left(forms::kDefaultMaxLength));
+  EXPECT_EQ(memo->toPlainText(), Unbroken(1 << 20).left(kLimit));
 }
 
 TEST_F(MemoInputTest, TheProgramsOwnTextIsNeverCut) {
-  const std::string line(std::size_t{3} * forms::kDefaultMaxLength, '-');
-  memo->SetLines({line});
-  EXPECT_EQ(memo->Lines(), QStringList{QString::fromStdString(line)});
-  memo->Add(line);
-  EXPECT_EQ(memo->Lines().size(), 2);
-  EXPECT_EQ(Length(), 6 * forms::kDefaultMaxLength + 1);
+  const std::string line(std::size_t{3} * kLimit, '-');
+  memo->SetLines({line, line});
+  EXPECT_EQ(memo->Lines(), QStringList(2, QString::fromStdString(line)));
+  EXPECT_EQ(Length(), 6 * kLimit + 1);
 }
 
 }  // namespace

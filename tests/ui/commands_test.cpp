@@ -34,7 +34,7 @@ class CommandsTest : public ::testing::Test {
   void ExpectListingsShown() {
     EXPECT_EQ(form->Memo1->Lines(), testing::ToQt(expected.tested));
     EXPECT_EQ(form->Memo2->Lines(), testing::ToQt(expected.solutions));
-    EXPECT_EQ(form->Memo1->SelStart(), 0);
+    EXPECT_EQ(form->Memo1->textCursor().position(), 0);
     EXPECT_FALSE(form->Memo1->textCursor().hasSelection());
     EXPECT_EQ(form->Memo1->verticalScrollBar()->value(), 0);
     EXPECT_GT(form->Memo1->verticalScrollBar()->maximum(), 0);
@@ -140,13 +140,21 @@ TEST_F(CommandsTest, CreditLineOpensTheConfiguredAddress) {
 }
 
 TEST_F(CommandsTest, FailedOpenChangesNothing) {
-  // Whatever becomes of the request, the window stays as it was (the real-window tests run it with no
-  // opener at all).
+  const testing::OpenerStandIn& opener = testing::ApplicationOpener();
+  opener.SetRunnable(false);
+  ASSERT_FALSE(shell::ShellOpen(kHomeUrl, startup::UserEnvironment())) << "the opener can still be started";
   QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  form->Memo2->setFocus();
+  QTest::keyClicks(form->Memo2, "typed");
+  const QStringList memo1 = form->Memo1->Lines();
+  const QStringList memo2 = form->Memo2->Lines();
+  const int caret = form->Memo2->textCursor().position();
   QTest::mouseClick(form->StaticText1, Qt::LeftButton);
-  ExpectListingsShown();
-  QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
-  ExpectListingsShown();
+  opener.SetRunnable(true);
+  EXPECT_EQ(form->Memo1->Lines(), memo1);
+  EXPECT_EQ(form->Memo2->Lines(), memo2);
+  EXPECT_EQ(form->Memo2->textCursor().position(), caret);
+  EXPECT_EQ(QApplication::focusWidget(), form->Memo2);
 }
 
 }  // namespace

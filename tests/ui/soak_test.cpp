@@ -59,7 +59,7 @@ TEST(Soak, ThousandSearchesAndTwoHundredResizes) {
     if (click % 100 == 0) {
       ASSERT_EQ(form.Memo1->Lines(), tested) << "after click " << click;
       ASSERT_EQ(form.Memo2->Lines(), solutions) << "after click " << click;
-      ASSERT_EQ(form.Memo1->SelStart(), 0);
+      ASSERT_EQ(form.Memo1->textCursor().position(), 0);
     }
   }
   EXPECT_EQ(resizes, 200);

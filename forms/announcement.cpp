@@ -1,10 +1,10 @@
 // The announcement's accessible notification and the events that make screen readers present it.
-#include "accessibility/announcement.h"
+#include "forms/announcement.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
 
-namespace accessibility {
+namespace forms {
 namespace {
 
 class AccessibleAnnouncement : public QAccessibleObject {
@@ -54,4 +54,4 @@ void Announcement::Show(const QString& text) {
   QAccessible::updateAccessibility(&show);
 }
 
-}  // namespace accessibility
+}  // namespace forms

@@ -1,6 +1,6 @@
 // Checks the address rule against the table the build's check is held to, and that only such addresses are
 // handed to the desktop's opener, in the environment given.
-#include "shell/shell.h"
+#include "ui/shell.h"
 
 #include <gtest/gtest.h>
 

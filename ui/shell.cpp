@@ -1,5 +1,5 @@
 // The address rule, and the open request handed to the desktop's opener.
-#include "shell/shell.h"
+#include "ui/shell.h"
 
 #include <QProcess>
 #include <QStandardPaths>

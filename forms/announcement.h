@@ -6,7 +6,7 @@
 
 class QAccessibleInterface;
 
-namespace accessibility {
+namespace forms {
 
 // Nothing on screen: to screen readers a notification of the window it belongs to, from the moment it is
 // shown until it gives way to the next message.
@@ -28,4 +28,4 @@ class Announcement : public QObject {
   bool shown_ = false;
 };
 
-}  // namespace accessibility
+}  // namespace forms
