@@ -33,6 +33,24 @@ TEST(Scaling, AFontThatCannotBeMeasuredLeavesTheScreensResolution) {
   }
 }
 
+// The resolution the rule scales to is taken between half and eight times the design's 120 ppi, however far
+// a setting lies outside, and at the design's where it is no number.
+TEST(Scaling, TheResolutionIsHeldBetweenHalfAndEightTimesTheDesigns) {
+  const auto unmeasured = [](const std::string&, int) { return 0; };
+  const struct {
+    qreal logicalPpi;
+    qreal ratio;
+    Scaling scaling;
+  } cases[] = {
+      {60, 1, {60, 120}},   {59, 1, {60, 120}},   {1, 1, {60, 120}},    {0, 1, {60, 120}},        {960, 1, {960, 120}},
+      {961, 1, {960, 120}}, {1e9, 1, {960, 120}}, {480, 3, {960, 120}}, {qQNaN(), 1, {120, 120}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MetricsFor(c.logicalPpi, c.ratio, 120, Base(false), unmeasured).scaling, c.scaling)
+        << c.logicalPpi << " ppi at a ratio of " << c.ratio;
+  }
+}
+
 TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
   EXPECT_EQ(MulDiv(1066, 13, 16), 866);
   EXPECT_EQ(MulDiv(5, 1, 2), 3);

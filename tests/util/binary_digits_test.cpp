@@ -19,6 +19,7 @@ TEST(ToBinaryDigits, WritesDigitsPaddedToMinimumWidth) {
       {1, 9, "000000001"},
       {511, 9, "111111111"},
       {63, 9, "000111111"},
+      {255, 9, "011111111"},  // padded by exactly the digits missing
       {0, 9, "000000000"},
       {-1, 9, "000000000"},
       {INT32_MIN, 9, "000000000"},  // no sign and no two's complement, however negative
