@@ -25,12 +25,18 @@ class OpenerStandIn {
  public:
   OpenerStandIn() {
     std::ofstream script(Directory() + "/xdg-open");
+    // Its own tools named in full, so that it runs where its folder is the whole PATH.
     script << "#!/bin/sh\n"
-              "out=$(mktemp \"$(dirname \"$0\")/call.XXXXXX\") || exit 1\n"
-              "{ printf '%s\\n' \"$#\" \"$@\"; env; } >\"$out.tmp\" && mv \"$out.tmp\" \"$out.done\"\n";
+              "out=$(/bin/mktemp \"${0%/*}/call.XXXXXX\") || exit 1\n"
+              "{ printf '%s\\n' \"$#\" \"$@\"; /usr/bin/env; } >\"$out.tmp\" && /bin/mv \"$out.tmp\" \"$out.done\"\n";
     script.close();
+    SetRunnable(true);
+  }
+
+  // Whether the stand-in can be run; where it cannot, no opener is found along the PATH.
+  void SetRunnable(bool runnable) const {
     QFile::setPermissions(QString::fromStdString(Directory() + "/xdg-open"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                          QFile::ReadOwner | QFile::WriteOwner | (runnable ? QFile::ExeOwner : QFile::Permissions()));
   }
 
   const std::string& Directory() const { return scratch_.Path(); }

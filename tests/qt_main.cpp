@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Set before the application keeps the environment, as the program's own changes are.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const char* path = std::getenv("PATH");
-  setenv("PATH", (kelbast::testing::ApplicationOpener().Directory() + ":" + (path != nullptr ? path : "")).c_str(), 1);
+  // The stand-in is the only opener the window can find: no test ever starts the desktop's own.
+  setenv("PATH", kelbast::testing::ApplicationOpener().Directory().c_str(), 1);
   // Qt keeps per-user files in a private runtime folder and warns at each start without one, which runs
   // outside a desktop session (CTest's listing of the tests, CI, a package build) have; they get a fresh
   // folder for the run.

@@ -14,8 +14,10 @@
 
 #include "tests/opener_stand_in.h"
 #include "tests/qt_fixture.h"
+#include "startup/environment.h"
 #include "ui/credit.h"
 #include "ui/form1.h"
+#include "ui/shell.h"
 
 namespace kelbast {
 namespace {
