@@ -1,8 +1,11 @@
 // The session and accessibility buses probed before Qt connects to them, and a silent one turned away.
 #include "startup/bus_guards.h"
 
+#include <future>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <type_traits>
 
 #include "startup/bus_probe.h"
 #include "startup/environment.h"
@@ -14,6 +17,18 @@ namespace {
 // An address of a transport libdbus does not have: connecting fails at once, with nothing printed.
 constexpr const char* kNowhere = "disabled:";
 
+// What `work` gives, worked out on a thread of its own where one can be had, else at once.
+template <class Work>
+std::shared_future<std::invoke_result_t<Work>> Beside(Work work) {
+  try {
+    return std::async(std::launch::async, work).share();
+  } catch (const std::system_error&) {
+  }
+  std::promise<std::invoke_result_t<Work>> done;
+  done.set_value(work());
+  return done.get_future().share();
+}
+
 }  // namespace
 
 void AvoidSilentBuses() {
@@ -22,19 +37,22 @@ void AvoidSilentBuses() {
   // The session bus is asked once for both guards. The accessibility launcher's question goes with it
   // only where the accessibility bus is not named outright: then no client asks the launcher anything.
   const MethodCall* launcherQuestion = sources.environment ? nullptr : &kAccessibilityBusAddress;
-  BusProbe sessionProbe = session ? ProbeBus(*session, kBusPatience, launcherQuestion) : BusProbe{};
+  // Asked beside the accessibility bus, so that the two share one patience however many are silent.
+  std::shared_future<BusProbe> sessionProbe;
+  if (session)
+    sessionProbe = Beside([&session, launcherQuestion] { return ProbeBus(*session, kBusPatience, launcherQuestion); });
   // An X display's root window may say where the accessibility bus is.
   if (const std::optional<std::string> display = NonEmptyVariable("DISPLAY")) {
     sources.rootWindow = [display] { return RootWindowAccessibilityBus(display->c_str()); };
   }
-  if (session) sources.sessionBus = [&sessionProbe] { return sessionProbe; };
+  if (session) sources.sessionBus = [&sessionProbe] { return sessionProbe.get(); };
   const AccessibilityBus accessibility = FindAccessibilityBus(sources, kBusPatience);
 
   // Qt keeps its first connection to each bus, failed or not, for the life of the process: with the
   // address leading nowhere it fails at once, and no later use waits on the silent bus. The accessibility
   // bus found is never named to Qt itself: Qt finds the same one, and Qt 6.4, told it outright, does not
   // appear on it (6.8 does; the test of Qt's accessibility bridge shows which the Qt built with does).
-  if (sessionProbe.bus == BusAnswer::Silent) SetVariable("DBUS_SESSION_BUS_ADDRESS", kNowhere);
+  if (session && sessionProbe.get().bus == BusAnswer::Silent) SetVariable("DBUS_SESSION_BUS_ADDRESS", kNowhere);
   if (accessibility.answer == BusAnswer::Silent) SetVariable("AT_SPI_BUS_ADDRESS", kNowhere);
 }
 

@@ -3,6 +3,7 @@
 
 #include <dbus/dbus.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -181,8 +182,13 @@ BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, c
 }
 
 AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  const auto probe = [deadline](const std::string& address) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return ProbeBus(address, std::max(left, std::chrono::milliseconds(0))).bus;
+  };
   if (sources.environment && !sources.environment->empty()) {
-    return {.answer = ProbeBus(*sources.environment, timeout).bus, .address = *sources.environment};
+    return {.answer = probe(*sources.environment), .address = *sources.environment};
   }
   // Clients wait on the launcher for its status, whatever bus they then connect to.
   const auto launcherSilent = [](const BusProbe& session) {
@@ -191,7 +197,7 @@ AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::
   std::optional<std::string> address;
   if (sources.rootWindow) address = sources.rootWindow();
   if (address && !address->empty()) {
-    const BusAnswer answer = ProbeBus(*address, timeout).bus;
+    const BusAnswer answer = probe(*address);
     if (answer != BusAnswer::Silent && sources.sessionBus && launcherSilent(sources.sessionBus())) {
       return {.answer = BusAnswer::Silent};
     }
@@ -203,7 +209,7 @@ AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::
   if (!session.reply || session.reply->empty()) {
     return {.answer = session.bus == BusAnswer::Answers ? BusAnswer::Answers : BusAnswer::Unknown};
   }
-  return {.answer = ProbeBus(*session.reply, timeout).bus, .address = *session.reply};
+  return {.answer = probe(*session.reply), .address = *session.reply};
 }
 
 }  // namespace startup

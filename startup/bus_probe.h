@@ -60,7 +60,8 @@ struct AccessibilityBus {
   std::string address;
 };
 
-// The accessibility bus's own probe is held to `timeout`; the session bus's is the caller's.
+// Every probe of an accessibility bus ends within `timeout` of the call, the wait for the session bus's
+// answer included; the session bus's own probe is the caller's, and may run meanwhile.
 AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::chrono::milliseconds timeout);
 
 }  // namespace startup

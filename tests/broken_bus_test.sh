@@ -2,8 +2,9 @@
 # Starts the real program under Xvfb beside buses that are broken as a desktop's can be: an accessibility
 # bus that takes connections and says nothing, one that lets clients in and answers no call, the desktop's
 # accessibility bus daemon or its launcher stopped (with the accessibility bus named outright too), and a
-# session bus that lets clients in and answers no call. In each, the window appears within a few seconds,
-# and closes with status 0.
+# session bus that lets clients in and answers no call, and two of them silent at once. In each, the window
+# appears, the program gives up on every broken bus within one patience of two seconds counted from its
+# first connection to any of them, and it closes with status 0.
 # Usage: broken_bus_test.sh KELBAST [CASE...] (by default every case)
 set -euo pipefail
 kelbast=$1
@@ -17,9 +18,10 @@ start_x_session
 # Stops a process of the test's (the clean-up wakes it before it ends it). Usage: stop PID WHAT [LOG]
 stop() { kill -STOP "$1" 2>/dev/null || fail "$2 (process $1) ended before it could be stopped: $(cat "${3:-/dev/null}")"; }
 
-# A fake bus of the given kind at the given socket (tests/fake_bus.py).
+# A fake bus of the given kind at the given socket (tests/fake_bus.py), noting each connection's start and
+# end in `work`/buses.log.
 fake_bus() {
-  "$here/fake_bus.py" "$1" "$2" &
+  "$here/fake_bus.py" "$1" "$2" "$work/buses.log" &
   pids+=($!)
   wait_for test -S "$2" || fail "the $1 bus did not start"
 }
@@ -88,6 +90,21 @@ named_bus_beside_stopped_launcher() {
   wait_for_seconds 10 sh -c "dbus-send --session --type=method_call --dest=org.freedesktop.DBus / org.kelbast.Ready.Now;
     grep -q 'member=Now' '$work/launcher-asked'" || fail "dbus-monitor did not start"
 }
+# Both buses silent: the session bus, and the accessibility bus it names outright or the root window names.
+silent_session_and_accessibility_buses() {
+  fresh
+  fake_bus silent "$work/both-silent-session"
+  fake_bus silent "$work/both-silent-a11y"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/both-silent-session"
+  export AT_SPI_BUS_ADDRESS="unix:path=$work/both-silent-a11y" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+silent_session_and_root_window_buses() {
+  fresh
+  fake_bus no-reply "$work/root-no-reply-session"
+  fake_bus silent "$work/root-silent-a11y"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/root-no-reply-session"
+  xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "unix:path=$work/root-silent-a11y"
+}
 # What a case expects beyond the window, after the program has ended.
 named_bus_beside_stopped_launcher_after() {
   ! grep -q 'member=GetAddress' "$work/launcher-asked" || fail "the launcher was asked: $(cat "$work/launcher-asked")"
@@ -96,8 +113,10 @@ named_bus_beside_stopped_launcher_after() {
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(silent_accessibility_bus unanswering_accessibility_bus unanswering_session_bus
                                 stopped_accessibility_daemon stopped_accessibility_launcher
-                                named_bus_beside_stopped_launcher)
+                                named_bus_beside_stopped_launcher silent_session_and_accessibility_buses
+                                silent_session_and_root_window_buses)
 for case in "${cases[@]}"; do
+  : >"$work/buses.log"
   "$case"
   started=$(date +%s%N)
   "$kelbast" >"$work/$case.log" 2>&1 &
@@ -105,9 +124,15 @@ for case in "${cases[@]}"; do
   pids+=("$pid")
   window_or_fail "$case" "$work/$case.log"
   shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
-  # A few seconds: each bus gets two to answer, and the start under a loaded machine takes the rest.
-  [ "$shown_ms" -lt 8000 ] || fail "$case: the window took $shown_ms ms to appear"
+  # The broken buses the program reached, from its first connection to its last hang-up: the two
+  # seconds of patience they share, and a loaded machine's half second.
+  waited=$(awk '$1 == "open" && (first == "" || $2 < first) { first = $2 }
+                $1 == "close" && $2 > last { last = $2 }
+                END { if (first != "" && last != "") print last - first }' "$work/buses.log")
+  if [ -n "$waited" ] && [ "$waited" -gt 2500 ]; then
+    fail "$case: the program waited $waited ms on broken buses: $(cat "$work/buses.log")"
+  fi
   close_and_expect_success "$window" "$pid" "$case" "$work/$case.log"
   if declare -F "${case}_after" >/dev/null; then "${case}_after"; fi
-  echo "ok: $case: window after $shown_ms ms"
+  echo "ok: $case: window after $shown_ms ms${waited:+, $waited ms on the broken buses}"
 done

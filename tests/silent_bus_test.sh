@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb beside a session bus that takes connections and never answers:
-# the window still appears within a few seconds, the credit line still opens, and the opener gets the
-# session bus address unchanged.
+# the window still appears once the program has given the bus its two seconds, the credit line still opens,
+# and the opener gets the session bus address unchanged.
 # Usage: silent_bus_test.sh KELBAST
 set -euo pipefail
 kelbast=$1
@@ -11,7 +11,7 @@ needs /usr/bin/python3
 start_x_session
 
 # The silent bus: it accepts every connection and reads nothing.
-"$(dirname "$0")/fake_bus.py" silent "$work/silent-bus" &
+"$(dirname "$0")/fake_bus.py" silent "$work/silent-bus" "$work/bus.log" &
 pids+=($!)
 wait_for test -S "$work/silent-bus" || fail "the silent bus did not start"
 address="unix:path=$work/silent-bus"
@@ -29,8 +29,10 @@ pid=$!
 pids+=("$pid")
 window=$(find_window) || fail "no window within ten seconds: $(cat "$work/kelbast.log")"
 shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
-# A few seconds: the probe gives the bus two, and the start under a loaded machine takes the rest.
-[ "$shown_ms" -lt 8000 ] || fail "the window took $shown_ms ms to appear"
+# From the program's connection to its hang-up: two seconds of patience, and a loaded machine's half second.
+waited=$(awk '$1 == "open" { first = $2 } $1 == "close" { print $2 - first; exit }' "$work/bus.log")
+[ -n "$waited" ] || fail "the program never gave up on the silent bus: $(cat "$work/bus.log")"
+[ "$waited" -le 2500 ] || fail "the program waited $waited ms on the silent bus"
 
 # The credit line runs along the bottom of the client area.
 sleep 0.5
@@ -42,4 +44,4 @@ wait_for test -s "$work/opened" || fail "the credit line opened nothing: $(cat "
 [ "$inherited" = "$address" ] || fail "the opener got the session bus address '$inherited', not '$address'"
 
 close_and_expect_success "$window" "$pid" "beside a silent bus" "$work/kelbast.log"
-echo "silent bus: window after $shown_ms ms, opener got the bus address unchanged"
+echo "silent bus: window after $shown_ms ms, $waited ms on the bus, opener got the bus address unchanged"
