@@ -30,7 +30,8 @@ void TextChanges::Before(int position, int removed, int added) {
   const QString before = std::exchange(text_, box_->toPlainText());
   // A whole new text counts one character more than it removes and adds, the paragraph that ends it.
   const QString gone = before.mid(position, removed);
-  if (gone.isEmpty() || !QAccessible::isActive()) return;
+  // Reported whether or not a screen reader listens: Qt passes a report on only where one does.
+  if (gone.isEmpty()) return;
   QTextCursor cursor(box_->document());
   cursor.setPosition(qMin(position, int(text_.size())));
   cursor.setPosition(qMin(position + added, int(text_.size())), QTextCursor::KeepAnchor);
