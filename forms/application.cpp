@@ -13,10 +13,10 @@
 
 #include <string>
 
-#include "startup/address_space.h"
 #include "startup/bus_guards.h"
 #include "startup/display_check.h"
 #include "startup/environment.h"
+#include "startup/limits.h"
 #include "startup/toolkit_scaling.h"
 
 namespace forms {
@@ -60,7 +60,8 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
   // Before Qt's application object starts its threads: what keeps the program from starting, and every
   // change to the environment.
-  if (const auto reason = startup::AddressSpaceShortfall()) CannotStart(*reason);
+  if (const auto reason = startup::LimitShortfall()) CannotStart(*reason);
+  startup::KeepTheAllocatorWithinTheLimit();
   startup::KeepUserEnvironment();
   if (const auto reason = startup::MissingDisplay()) CannotStart(*reason);
   startup::TurnOffToolkitScaling();

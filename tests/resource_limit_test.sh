@@ -1,43 +1,58 @@
 #!/usr/bin/env bash
-# Starts the real program under address-space limits from one that barely loads it to one above what it
-# needs. Under the program's figure (2048 MiB) it ends at once, before Qt starts a thread, with status 1 and
-# its one line naming the limit; at the figure and above it shows its window and closes with status 0
-# when asked. Sanitized builds reserve far more address space than any limit here allows, so there the
-# test is skipped.
+# Starts the real program under address-space and open-file limits on either side of what it needs (512 MiB,
+# or 8 MiB for each core and 256 MiB besides on a machine of more than 32, and 64 files), with the
+# accessibility bus on. Below them it ends at once, before Qt starts a thread, with
+# status 1 and one line naming the limit; at them and above it opens its window, searches when SearchBtn is
+# pressed, and closes with status 0 when asked. Sanitized builds reserve far more address space than any
+# limit here allows, so there only the open-file limits are tried.
 # Usage: resource_limit_test.sh KELBAST hardened|sanitized
 set -euo pipefail
 kelbast=$1 build=$2
-if [ "$build" = sanitized ]; then
-  echo "skipped: a sanitized program cannot start under an address-space limit"
-  exit 77
-fi
 here=$(dirname "$0")
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
 start_x_session
-start_session_bus
+start_accessibility_bus
+split_listings "$here/fixtures/listings.txt"
 
-
-# In MiB. 100 and 160 once made Qt wait for good on Debian 12 and end with std::bad_alloc on Debian 13;
-# below about 1024 a start could fail either way, at a point that depended on timing.
-for limit in 100 160 1024 2047; do
-  (ulimit -v $((limit * 1024)) && exec "$kelbast") >"$work/$limit.out" 2>"$work/$limit.err" &
+# Starts the program under one limit, ulimit's option (-v in KiB, -n in files) and its value; sets `pid`.
+start_under() {
+  local option=$1 value=$2
+  (ulimit "$option" "$value" && exec "$kelbast") >"$work/$option$value.out" 2>"$work/$option$value.err" &
   pid=$!
   pids+=("$pid")
-  wait_for_seconds 15 has_ended "$pid" || fail "$limit MiB: the program did not end within fifteen seconds: $(head -c 2000 "$work/$limit.err")"
-  status=0
+}
+
+refused() {
+  local option=$1 value=$2 expected=$3 status=0
+  start_under "$option" "$value"
+  wait_for_seconds 15 has_ended "$pid" || fail "ulimit $option $value: the program did not end: $(head -c 2000 "$work/$option$value.err")"
   wait "$pid" || status=$?
-  expected="kelbast: cannot start: the address-space limit of $limit MiB is below the 2048 MiB it needs (ulimit -v)"
-  if [ "$status" != 1 ] || [ "$(cat "$work/$limit.err")" != "$expected" ]; then
-    fail "$limit MiB: ended with status $status and: $(head -c 2000 "$work/$limit.err")"
+  if [ "$status" != 1 ] || [ "$(cat "$work/$option$value.err")" != "kelbast: cannot start: $expected" ]; then
+    fail "ulimit $option $value: ended with status $status and: $(head -c 2000 "$work/$option$value.err")"
   fi
-  echo "ok: $limit MiB: ended with status 1: $(cat "$work/$limit.err")"
+  echo "ok: ulimit $option $value: refused: $expected"
+}
+
+works() {
+  local option=$1 value=$2
+  start_under "$option" "$value"
+  window_or_fail "ulimit $option $value" "$work/$option$value.err"
+  a11y action SearchBtn Press || fail "ulimit $option $value: SearchBtn could not be pressed: $(cat "$work/$option$value.err")"
+  wait_for shows_solutions || fail "ulimit $option $value: no solutions after a search: $(cat "$work/$option$value.err")"
+  close_and_expect_success "$window" "$pid" "ulimit $option $value" "$work/$option$value.err"
+  echo "ok: ulimit $option $value: opened, searched and closed"
+}
+
+needed=$((8 * ($(nproc) + 32)))
+[ "$needed" -gt 512 ] || needed=512
+if [ "$build" != sanitized ]; then
+  for mib in 100 $((needed - 1)); do
+    refused -v $((mib * 1024)) "the address-space limit of $mib MiB is below the $needed MiB it needs (ulimit -v)"
+  done
+  for mib in "$needed" 1024 2048; do works -v $((mib * 1024)); done
+fi
+for files in 10 63; do
+  refused -n "$files" "the open-file limit of $files is below the 64 it needs (ulimit -n)"
 done
-for limit in 2048 4096; do
-  (ulimit -v $((limit * 1024)) && exec "$kelbast") >"$work/$limit.out" 2>"$work/$limit.err" &
-  pid=$!
-  pids+=("$pid")
-  window_or_fail "$limit MiB" "$work/$limit.err"
-  close_and_expect_success "$window" "$pid" "$limit MiB" "$work/$limit.err"
-  echo "ok: $limit MiB: window shown and closed"
-done
+for files in 64 1024; do works -n "$files"; done
