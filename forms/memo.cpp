@@ -246,6 +246,19 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Ctrl+BackSpace and Ctrl+Delete remove the word the caret would pass over going back or on by word, or
+  // what is selected: one edit, undone in one step, and told to a screen reader with what it removed.
+  const bool back = event->matches(QKeySequence::DeleteStartOfWord);
+  const bool on = event->matches(QKeySequence::DeleteEndOfWord);
+  if ((back || on) && !isReadOnly()) {
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) cursor.setPosition(WordEdge(cursor.position(), on), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
+    return;
+  }
   // A key that types text (Enter types a line break) types no more than there is room for.
   const QString typed = event->text();
   const bool types = !typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\r")) &&

@@ -21,12 +21,15 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "forms/colors.h"
+#include "screen/scaling.h"
+#include "ui/form1.h"
 
 namespace forms {
 namespace {
@@ -288,6 +291,114 @@ TEST_F(MemoInputTest, CtrlAndTheArrowsGoWordByWord) {
   EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("We'll go"));
   QTest::keyClick(memo.get(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("We'll "));
+}
+
+// Ctrl+BackSpace removes what Ctrl+Left passes over and Ctrl+Delete what Ctrl+Right does, or the selection:
+// one edit, which one undo takes back whole and one redo makes again.
+TEST_F(MemoInputTest, CtrlBackSpaceAndCtrlDeleteRemoveTheWordTheArrowsPassOver) {
+  const QString text = QStringLiteral("We'll go \n1's: 63=000,XX");
+  const struct {
+    int from;
+    Qt::Key key;
+    const char* removed;
+  } cases[] = {
+      {5, Qt::Key_Backspace, "We'll"},   // whole
+      {0, Qt::Key_Delete, "We'll"},      // whole
+      {3, Qt::Key_Backspace, "We'"},     // what is before the caret
+      {3, Qt::Key_Delete, "ll"},         // and after it
+      {8, Qt::Key_Delete, " \n1"},       // on over the line end, to the end of 1
+      {10, Qt::Key_Backspace, "go \n"},  // back over the line end, to go
+      {17, Qt::Key_Backspace, "63"},     // a number, whole
+      {13, Qt::Key_Delete, ": 63"},      // with the signs before it
+      {0, Qt::Key_Backspace, ""},        // nothing before the start
+      {24, Qt::Key_Delete, ""},          // nor after the end
+  };
+  for (const auto& c : cases) {
+    const bool back = c.key == Qt::Key_Backspace;
+    SCOPED_TRACE(std::to_string(c.from) + (back ? " Ctrl+BackSpace" : " Ctrl+Delete"));
+    memo->setPlainText(text);
+    memo->SetSelStart(c.from);
+    QTest::keyClick(memo.get(), c.key, Qt::ControlModifier);
+    const QString removed = QString::fromUtf8(c.removed);
+    const int at = back ? c.from - int(removed.size()) : c.from;
+    EXPECT_EQ(memo->toPlainText(), QString(text).remove(at, removed.size()));
+    EXPECT_EQ(memo->textCursor().position(), at);
+    QTest::keyClick(memo.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), text);
+    EXPECT_FALSE(memo->document()->isUndoAvailable()) << "more than one step to undo";
+    QTest::keyClick(memo.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(memo->toPlainText(), QString(text).remove(at, removed.size()));
+  }
+
+  // From every caret position, by the word keys themselves.
+  for (int from = 0; from <= text.size(); ++from) {
+    for (const bool back : {true, false}) {
+      SCOPED_TRACE(std::to_string(from) + (back ? " Ctrl+BackSpace" : " Ctrl+Delete"));
+      memo->setPlainText(text);
+      memo->SetSelStart(from);
+      QTest::keyClick(memo.get(), back ? Qt::Key_Left : Qt::Key_Right, Qt::ControlModifier);
+      const int to = memo->textCursor().position();
+      memo->SetSelStart(from);
+      QTest::keyClick(memo.get(), back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
+      EXPECT_EQ(memo->toPlainText(), QString(text).remove(std::min(from, to), std::abs(to - from)));
+    }
+  }
+
+  // A selection goes whole, whichever way it was made.
+  memo->setPlainText(text);
+  memo->SetSelStart(1);
+  QTest::keyClick(memo.get(), Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(memo.get(), Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(memo->toPlainText(), QString(text).remove(1, 1));
+  QTest::keyClick(memo.get(), Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(memo.get(), Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(memo->toPlainText(), QString(text).remove(1, 2));
+}
+
+// A word removed from a full box makes room for as many characters as it had, and no more; undone, the
+// word comes back and the edit typed after it stays apart.
+TEST_F(MemoInputTest, AWordRemovedMakesRoomForItsCharacters) {
+  const int limit = forms::kDefaultMaxLength;
+  memo->setPlainText(Unbroken(limit - 6) + QStringLiteral(" words"));
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClick(memo.get(), Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(Length(), limit - 5);
+  QTest::keyClicks(memo.get(), "abcdefgh");
+  EXPECT_EQ(Length(), limit);
+  EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral(" abcde")));
+  QStringList undone;
+  while (memo->document()->isUndoAvailable() && undone.size() < 10) {
+    QTest::keyClick(memo.get(), Qt::Key_Z, Qt::ControlModifier);
+    undone.push_back(memo->toPlainText());
+  }
+  ASSERT_GE(undone.size(), 2);
+  EXPECT_EQ(undone.back(), Unbroken(limit - 6) + QStringLiteral(" words"));
+  EXPECT_EQ(undone.at(undone.size() - 2), Unbroken(limit - 6) + QStringLiteral(" "));
+  // A box that cannot be edited keeps its words.
+  memo->setReadOnly(true);
+  QTest::keyClick(memo.get(), Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(Length(), limit);
+}
+
+// Both of the window's boxes, each as it is set up, move and delete by the same words, and undo alike.
+TEST(WindowBoxes, DeleteTheWordsTheirWordKeysPassOver) {
+  kelbast::TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (forms::TMemo* box : {form.Memo1, form.Memo2}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    box->setPlainText(QStringLiteral("We'll go"));
+    box->SetSelStart(0);
+    QTest::keyClick(box, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(box->textCursor().position(), 5);
+    QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral(" go"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("We'll go"));
+    box->SetSelStart(0);
+    QTest::keyClick(box, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral(" go"));
+  }
 }
 
 TEST_F(MemoInputTest, PastingFromAnEmptyClipboardDoesNothing) {
