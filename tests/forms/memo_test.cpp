@@ -293,6 +293,68 @@ TEST_F(MemoInputTest, CtrlAndTheArrowsGoWordByWord) {
   EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("We'll "));
 }
 
+// In a right-to-left paragraph the word keys go as Left and Right go there, the way the line is drawn:
+// Ctrl+Left on through the text to the end of the next word, which is drawn to the left, and Ctrl+Right
+// back to the start of the word before. A left-to-right paragraph goes on as ever, whatever words of the
+// other direction it holds.
+TEST_F(MemoInputTest, TheWordKeysGoTheWayTheArrowsGoInEitherDirection) {
+  memo->resize(600, 200);
+  // "Six marks on the board", in Arabic.
+  const QString arabic = QString::fromUtf8("ست علامات على اللوحة");
+  memo->setPlainText(arabic);
+  ASSERT_EQ(memo->document()->firstBlock().textDirection(), Qt::RightToLeft);
+  const struct {
+    Qt::Key key;
+    int from;
+    std::vector<int> stops;
+  } walks[] = {
+      {Qt::Key_Left, 0, {2, 9, 13, 20, 20}},
+      {Qt::Key_Right, 20, {14, 10, 3, 0, 0}},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.key == Qt::Key_Left ? "Ctrl+Left" : "Ctrl+Right");
+    memo->SetSelStart(walk.from);
+    std::vector<int> stops;
+    int x = memo->cursorRect().center().x();
+    for (std::size_t i = 0; i < walk.stops.size(); ++i) {
+      QTest::keyClick(memo.get(), walk.key, Qt::ControlModifier);
+      stops.push_back(memo->textCursor().position());
+      // On screen, each step that moves goes the way its arrow points.
+      const int now = memo->cursorRect().center().x();
+      if (stops.back() != (i == 0 ? walk.from : stops[i - 1])) {
+        EXPECT_TRUE(walk.key == Qt::Key_Left ? now < x : now > x) << "from x " << x << " to " << now;
+      }
+      x = now;
+    }
+    EXPECT_EQ(stops, walk.stops);
+  }
+
+  // From every caret position, in any paragraph, a word key goes the way the same arrow alone does:
+  // Arabic alone, Arabic around a Latin word, Latin around Arabic words, and paragraphs of both directions.
+  const QString texts[] = {
+      arabic,
+      QString::fromUtf8("ست علامات X على اللوحة"),
+      QString::fromUtf8("Six X's: ست علامات, on the board"),
+      QString::fromUtf8("Kelbast\nست علامات\nboard"),
+  };
+  for (const QString& text : texts) {
+    memo->setPlainText(text);
+    for (int from = 0; from <= text.size(); ++from) {
+      for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) {
+        SCOPED_TRACE(text.toStdString() + " from " + std::to_string(from) + (key == Qt::Key_Left ? " left" : " right"));
+        memo->SetSelStart(from);
+        QTest::keyClick(memo.get(), key);
+        const int arrow = memo->textCursor().position() - from;
+        memo->SetSelStart(from);
+        QTest::keyClick(memo.get(), key, Qt::ControlModifier);
+        const int word = memo->textCursor().position() - from;
+        EXPECT_EQ(word > 0, arrow > 0) << "the arrow went " << arrow << ", the word key " << word;
+        EXPECT_EQ(word < 0, arrow < 0) << "the arrow went " << arrow << ", the word key " << word;
+      }
+    }
+  }
+}
+
 // Ctrl+BackSpace removes what Ctrl+Left passes over and Ctrl+Delete what Ctrl+Right does, or the selection:
 // one edit, which one undo takes back whole and one redo makes again.
 TEST_F(MemoInputTest, CtrlBackSpaceAndCtrlDeleteRemoveTheWordTheArrowsPassOver) {
@@ -330,17 +392,26 @@ TEST_F(MemoInputTest, CtrlBackSpaceAndCtrlDeleteRemoveTheWordTheArrowsPassOver) 
     EXPECT_EQ(memo->toPlainText(), QString(text).remove(at, removed.size()));
   }
 
-  // From every caret position, by the word keys themselves.
-  for (int from = 0; from <= text.size(); ++from) {
-    for (const bool back : {true, false}) {
-      SCOPED_TRACE(std::to_string(from) + (back ? " Ctrl+BackSpace" : " Ctrl+Delete"));
-      memo->setPlainText(text);
-      memo->SetSelStart(from);
-      QTest::keyClick(memo.get(), back ? Qt::Key_Left : Qt::Key_Right, Qt::ControlModifier);
-      const int to = memo->textCursor().position();
-      memo->SetSelStart(from);
-      QTest::keyClick(memo.get(), back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
-      EXPECT_EQ(memo->toPlainText(), QString(text).remove(std::min(from, to), std::abs(to - from)));
+  // From every caret position, by the word keys themselves: in a right-to-left paragraph, where Ctrl+Right
+  // goes back through the text, Ctrl+BackSpace removes what Ctrl+Right passes over.
+  const struct {
+    QString text;
+    Qt::Key backward;
+  } paragraphs[] = {{text, Qt::Key_Left}, {QString::fromUtf8("ست علامات على اللوحة"), Qt::Key_Right}};
+  for (const auto& p : paragraphs) {
+    for (int from = 0; from <= p.text.size(); ++from) {
+      for (const bool back : {true, false}) {
+        SCOPED_TRACE(p.text.toStdString() + " from " + std::to_string(from) +
+                     (back ? " Ctrl+BackSpace" : " Ctrl+Delete"));
+        const Qt::Key forward = p.backward == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+        memo->setPlainText(p.text);
+        memo->SetSelStart(from);
+        QTest::keyClick(memo.get(), back ? p.backward : forward, Qt::ControlModifier);
+        const int to = memo->textCursor().position();
+        memo->SetSelStart(from);
+        QTest::keyClick(memo.get(), back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(memo->toPlainText(), QString(p.text).remove(std::min(from, to), std::abs(to - from)));
+      }
     }
   }
 
