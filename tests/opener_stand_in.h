@@ -1,4 +1,5 @@
-// A stand-in for the desktop's opener, xdg-open, that records each call: its arguments and its environment.
+// A stand-in for the desktop's opener, xdg-open, that records each call (its arguments, its input and its
+// environment) and, as the real one does where no browser is found, prints on its output and its errors.
 #pragma once
 
 #include <QDir>
@@ -18,6 +19,7 @@ namespace kelbast::testing {
 
 struct OpenerCall {
   QStringList arguments;
+  QString input;            // the file its standard input was
   QStringList environment;  // NAME=value, as the opener got it
 };
 
@@ -26,8 +28,11 @@ class OpenerStandIn {
   OpenerStandIn() {
     std::ofstream script(Directory() + "/xdg-open");
     script << "#!/bin/sh\n"
+              "echo 'xdg-open stand-in: on its output'\n"
+              "echo 'xdg-open stand-in: no method available' >&2\n"
               "out=$(mktemp \"$(dirname \"$0\")/call.XXXXXX\") || exit 1\n"
-              "{ printf '%s\\n' \"$#\" \"$@\"; env; } >\"$out.tmp\" && mv \"$out.tmp\" \"$out.done\"\n";
+              "{ printf '%s\\n' \"$#\" \"$@\"; readlink /proc/$$/fd/0 || echo unknown; env; } >\"$out.tmp\" &&\n"
+              "  mv \"$out.tmp\" \"$out.done\"\n";
     script.close();
     QFile::setPermissions(QString::fromStdString(Directory() + "/xdg-open"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -64,7 +69,8 @@ class OpenerStandIn {
       const int arguments = lines.isEmpty() ? 0 : lines.takeFirst().toInt();
       OpenerCall call;
       call.arguments = lines.mid(0, arguments);
-      call.environment = lines.mid(arguments);
+      call.input = lines.value(arguments);
+      call.environment = lines.mid(arguments + 1);
       call.environment.removeAll(QString());
       calls.push_back(call);
     }
