@@ -8,9 +8,11 @@ Usage: focus_check.py --pid PID --unfocused PNG --focused PNG --control NAME [--
   NAME: an accessible name, or "link" for the credit line
   --text: the ring marks the control's text, not the whole control
   --report-only: prints the measure and does not fail (for a look before a change)
-The ring is looked for on each rectangle around the marked one, from 6 pixels inside it to 12 outside:
-each side's median contrast between its focused and unfocused pixels, the least of the four sides, is that
-rectangle's strength. Prints one line and exits 1 where the indicator falls short.
+The ring is looked for on each rectangle around the marked one, from 6 pixels inside it to 12 outside
+(around a text, from 1 pixel outside its own box: inside it the text stands over the indicator in both
+looks, and its letters' pixels, which change too, would be counted with the indicator's): each side's
+median contrast between its focused and unfocused pixels, the least of the four sides, is that rectangle's
+strength. Prints one line and exits 1 where the indicator falls short.
 """
 import statistics
 import sys
@@ -81,7 +83,7 @@ def main(argv):
         least = min(contrast(focused.getpixel(p), unfocused.getpixel(p)) for side in found for p in side)
         return min(medians), least
 
-    offsets = [d for d in range(-6, 13) if min(marked[2], marked[3]) + 2 * d > 2]
+    offsets = [d for d in range(1 if options["--text"] else -6, 13) if min(marked[2], marked[3]) + 2 * d > 2]
     strengths = {d: strength(d) for d in offsets}
     # The outermost run of rectangles next to each other, each standing out at 3:1 on every side.
     best, run = [], []
