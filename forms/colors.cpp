@@ -35,7 +35,9 @@ QColor Readable(const QColor& wanted, const QColor& background, const QColor& al
   for (int step = 1; step <= 100; ++step) {
     const float toward = (lighter ? 1.0F - hsl.lightnessF() : -hsl.lightnessF()) * static_cast<float>(step) / 100.0F;
     const float lightness = hsl.lightnessF() + toward;
-    const QColor moved = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
+    // Measured as it is drawn, eight bits a channel: rounded there, a colour just past the line can fall
+    // back under it.
+    const QColor moved(QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).rgb());
     if (ContrastRatio(moved, background) >= minimum) return moved;
   }
   return lighter ? QColor(Qt::white) : QColor(Qt::black);

@@ -19,26 +19,36 @@ TEST(ContrastRatio, MeasuresAsTheGuidelinesDo) {
   for (const auto& c : cases) EXPECT_NEAR(ContrastRatio(QColor(c.a), QColor(c.b)), c.ratio, 0.01) << c.a << " " << c.b;
 }
 
+// The colour chosen reads at the contrast asked for as it is drawn, eight bits a channel, not only before
+// it is rounded to them.
 TEST(Readable, KeepsTheColourWhereItReadsElseTheAlternativeElseMovesItAway) {
   const struct {
+    const char* wanted;
     const char* background;
     const char* alternative;
-    const char* expected;  // empty: a colour moved away from the background
+    double minimum;
+    const char* expected;  // empty: the wanted colour moved away from the background
   } cases[] = {
-      {"#efefef", "#ff0000", "#0000ff"},                                     // a light face: blue as it is
-      {"#ffffff", "#ff0000", "#0000ff"}, {"#222020", "#ffff00", "#ffff00"},  // a dark face with a readable alternative
-      {"#424245", "#0986d3", ""},  // a dark face whose alternative is too dark as well
-      {"#000000", "#0000ff", ""},        {"#808080", "#0000ff", ""},  // mid grey: only darker reads
+      {"#0000ff", "#efefef", "#ff0000", 4.5, "#0000ff"},  // a light face: blue as it is
+      {"#0000ff", "#ffffff", "#ff0000", 4.5, "#0000ff"},
+      {"#0000ff", "#222020", "#ffff00", 4.5, "#ffff00"},  // a dark face with a readable alternative
+      {"#0000ff", "#424245", "#0986d3", 4.5, ""},         // a dark face whose alternative is too dark as well
+      {"#0000ff", "#000000", "#0000ff", 4.5, ""},
+      {"#0000ff", "#808080", "#0000ff", 4.5, ""},  // mid grey: only darker reads
+      // Fusion's highlight as text on its face: darkened to 4.504:1, and 4.498:1 once drawn in eight bits
+      // a channel, were it not rounded to them first.
+      {"#308cc6", "#efefef", "#308cc6", 4.5, ""},
   };
   for (const auto& c : cases) {
     const QColor background(c.background);
-    const QColor chosen = Readable(QColor(0, 0, 255), background, QColor(c.alternative), kTextContrast);
-    EXPECT_GE(ContrastRatio(chosen, background), kTextContrast) << c.background;
+    const QColor chosen = Readable(QColor(c.wanted), background, QColor(c.alternative), c.minimum);
+    EXPECT_GE(ContrastRatio(QColor(chosen.rgb()), background), c.minimum)
+        << c.background << ": " << chosen.name().toStdString();
     if (*c.expected != '\0') {
       EXPECT_EQ(chosen.name(), c.expected) << c.background;
     } else {
-      // Still blue, only lighter or darker.
-      EXPECT_NEAR(chosen.toHsl().hslHueF(), QColor(0, 0, 255).toHsl().hslHueF(), 0.01) << c.background;
+      // The same hue, only lighter or darker.
+      EXPECT_NEAR(chosen.toHsl().hslHueF(), QColor(c.wanted).toHsl().hslHueF(), 0.01) << c.background;
     }
   }
 }
