@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace forms {
 namespace {
@@ -18,6 +19,24 @@ double Luminance(const QColor& color) {
   return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
+// `colour` made lighter or darker one step at a time, each measured as it is drawn, eight bits a channel
+// (rounded there, a colour just past the line can fall back under it), until `enough` holds; or none.
+template <typename Enough>
+std::optional<QColor> MovedUntil(const QColor& colour, bool lighter, Enough enough) {
+  const QColor hsl = colour.toHsl();
+  for (int step = 1; step <= 100; ++step) {
+    const float toward = (lighter ? 1.0F - hsl.lightnessF() : -hsl.lightnessF()) * static_cast<float>(step) / 100.0F;
+    const QColor moved(QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), hsl.lightnessF() + toward).rgb());
+    if (enough(moved)) return moved;
+  }
+  return std::nullopt;
+}
+
+// Whether white stands out more than black against `background`.
+bool LighterStandsOut(const QColor& background) {
+  return ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background);
+}
+
 }  // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -29,15 +48,11 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 QColor Readable(const QColor& wanted, const QColor& background, const QColor& alternative, double minimum) {
   if (ContrastRatio(wanted, background) >= minimum) return wanted;
   if (ContrastRatio(alternative, background) >= minimum) return alternative;
-  // Towards white or black, whichever stands out more against the background, one step at a time.
-  const bool lighter = ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background);
-  const QColor hsl = wanted.toHsl();
-  for (int step = 1; step <= 100; ++step) {
-    const float toward = (lighter ? 1.0F - hsl.lightnessF() : -hsl.lightnessF()) * static_cast<float>(step) / 100.0F;
-    const float lightness = hsl.lightnessF() + toward;
-    const QColor moved = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
-    if (ContrastRatio(moved, background) >= minimum) return moved;
-  }
+  // Towards white or black, whichever stands out more against the background.
+  const bool lighter = LighterStandsOut(background);
+  const std::optional<QColor> moved =
+      MovedUntil(wanted, lighter, [&](const QColor& c) { return ContrastRatio(c, background) >= minimum; });
+  if (moved) return *moved;
   return lighter ? QColor(Qt::white) : QColor(Qt::black);
 }
 
@@ -80,7 +95,18 @@ QColor FrameColor(const QPalette& palette, const QColor& face, const QColor& ins
 
 QColor FocusColor(const QPalette& palette, const QColor& face) {
   const QColor highlight = palette.color(QPalette::Highlight);
-  return Readable(highlight, face, highlight, kLineContrast);
+  return Readable(highlight, face, highlight, kFocusContrast);
+}
+
+FocusedText FocusedTextColors(const QPalette& palette, const QColor& face, const QColor& text) {
+  const QColor focus = FocusColor(palette, face);
+  // Some colour reads at 5:1 on a colour where white or black does.
+  const auto roomForText = [](const QColor& behind) {
+    return std::max(ContrastRatio(Qt::white, behind), ContrastRatio(Qt::black, behind)) >= kFocusTextContrast;
+  };
+  const QColor behind =
+      roomForText(focus) ? focus : MovedUntil(focus, LighterStandsOut(face), roomForText).value_or(focus);
+  return {behind, Readable(text, behind, palette.color(QPalette::HighlightedText), kFocusTextContrast)};
 }
 
 }  // namespace forms

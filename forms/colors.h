@@ -18,6 +18,11 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // what is on either side of it.
 inline constexpr double kTextContrast = 4.5;
 inline constexpr double kLineContrast = 3.0;
+// The focus aims past those floors, so that it never stands just over the line: its ring, and the colour
+// behind a focused text, at 3.5:1 against the face, and the focused text at 5:1 on that colour. Moved as
+// far as the palette allows, white or black, it still reaches the floors.
+inline constexpr double kFocusContrast = 3.5;
+inline constexpr double kFocusTextContrast = 5.0;
 
 // `wanted` where it reaches `minimum` against `background`; else `alternative` where that does; else
 // `wanted` made lighter (on a dark background) or darker (on a light one) until it does.
@@ -38,8 +43,18 @@ void ApplyColor(QWidget* widget, Color color, const QPalette& system);
 QColor FrameColor(const QPalette& palette, const QColor& face, const QColor& inside);
 
 // The colour of a focus ring drawn on `face`, where nothing else stands beside it: the palette's highlight,
-// the desktop's own colour for what is chosen, where it stands out at 3:1 against the face; else the
+// the desktop's own colour for what is chosen, where it stands out at 3.5:1 against the face; else the
 // highlight made lighter or darker until it does.
 QColor FocusColor(const QPalette& palette, const QColor& face);
+
+// The colours of a text that shows the focus by standing on the focus colour: that colour, behind it, and
+// the text's own on it (`text` where it reads at 5:1 there, else the palette's highlighted text, else
+// `text` made lighter or darker). A focus colour of middling lightness, which a very dark or very light
+// face gives, leaves no text colour 5:1 on it: it is moved further from the face until one reads.
+struct FocusedText {
+  QColor behind;
+  QColor text;
+};
+FocusedText FocusedTextColors(const QPalette& palette, const QColor& face, const QColor& text);
 
 }  // namespace forms

@@ -145,18 +145,38 @@ int TMemo::WordEdge(int position, bool forward) const {
   return forward ? int(text.size()) : 0;
 }
 
+int TMemo::WordStop(const QTextCursor& cursor, bool rightward) const {
+  // Left and Right run backward and forward through a left-to-right paragraph's text and the other way
+  // through a right-to-left one's, as the paragraph is drawn: the word keys follow them.
+  const bool forward = rightward == (cursor.block().textDirection() != Qt::RightToLeft);
+  return WordEdge(cursor.position(), forward);
+}
+
 void TMemo::keyPressEvent(QKeyEvent* event) {
   // Ctrl+Right goes to the end of the next word and Ctrl+Left to the start of the one before, by Unicode's
   // words, as the desktop's own text boxes do: a screen reader then says each word the caret passes, and
   // the caret ends where that word does (Qt's own goes to the next word's start, and splits "We'll").
-  const bool next = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
-  const bool previous =
+  const bool right = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
+  const bool left =
       event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord);
-  if (next || previous) {
+  if (right || left) {
     QTextCursor cursor = textCursor();
     const bool select =
         event->matches(QKeySequence::SelectNextWord) || event->matches(QKeySequence::SelectPreviousWord);
-    cursor.setPosition(WordEdge(cursor.position(), next), select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    cursor.setPosition(WordStop(cursor, right), select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
+    return;
+  }
+  // Ctrl+BackSpace and Ctrl+Delete remove the word the caret would pass over going back or on by word, or
+  // what is selected: one edit, undone in one step, and told to a screen reader with what it removed.
+  const bool back = event->matches(QKeySequence::DeleteStartOfWord);
+  const bool on = event->matches(QKeySequence::DeleteEndOfWord);
+  if ((back || on) && !isReadOnly()) {
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) cursor.setPosition(WordEdge(cursor.position(), on), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
     setTextCursor(cursor);
     ensureCursorVisible();
     event->accept();

@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextCursor>
 
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class TMemo : public QPlainTextEdit, public TControl {
   QString Fitted(const QString& text, int replaced) const;
   // The end of the first word after `position`, or the start of the last one before it.
   int WordEdge(int position, bool forward) const;
+  // Where Ctrl+Right (`rightward`) or Ctrl+Left takes the caret from `cursor`: the edge of the word on that
+  // side of it as its paragraph is drawn, left to right or right to left.
+  int WordStop(const QTextCursor& cursor, bool rightward) const;
 
   accessibility::TextChanges* changes_ = nullptr;  // the box's edits told to screen readers with what they remove
 };

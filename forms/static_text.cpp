@@ -117,11 +117,10 @@ void TStaticText::paintEvent(QPaintEvent*) {
     const FocusRing ring = RingFor(this);
     const qreal out = ring.gap + ring.width;
     const QRectF text = QRectF(fontMetrics().boundingRect(area, int(alignment()), this->text()));
-    const QColor focus = FocusColor(colours, colours.color(QPalette::Window));
-    painter.fillRect(text.adjusted(-out, -out, out, out).intersected(QRectF(rect())), focus);
     const QPalette::ColorRole role = foregroundRole();
-    colours.setColor(role,
-                     Readable(colours.color(role), focus, colours.color(QPalette::HighlightedText), kTextContrast));
+    const FocusedText focused = FocusedTextColors(colours, colours.color(QPalette::Window), colours.color(role));
+    painter.fillRect(text.adjusted(-out, -out, out, out).intersected(QRectF(rect())), focused.behind);
+    colours.setColor(role, focused.text);
   }
   style()->drawItemText(&painter, area, flags, colours, isEnabled(), text(), foregroundRole());
 }

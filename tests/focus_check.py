@@ -5,12 +5,17 @@ the unfocused one by a ring at least two pixels wide that stands out at 3:1 agai
 the same pixels and against the colours beside it.
 
 Usage: focus_check.py --pid PID --unfocused PNG --focused PNG --control NAME [--text] [--report-only]
+                      [--ring-contrast R] [--text-contrast T]
   NAME: an accessible name, or "link" for the credit line
   --text: the ring marks the control's text, not the whole control
   --report-only: prints the measure and does not fail (for a look before a change)
-The ring is looked for on each rectangle around the marked one, from 6 pixels inside it to 12 outside:
-each side's median contrast between its focused and unfocused pixels, the least of the four sides, is that
-rectangle's strength. Prints one line and exits 1 where the indicator falls short.
+  --ring-contrast, --text-contrast: what the ring and the text on it must reach, past the guidelines'
+    3:1 and 4.5:1 (the defaults)
+The ring is looked for on each rectangle around the marked one, from 6 pixels inside it to 12 outside
+(around a text, from 1 pixel outside its own box: inside it the text stands over the indicator in both
+looks, and its letters' pixels, which change too, would be counted with the indicator's): each side's
+median contrast between its focused and unfocused pixels, the least of the four sides, is that rectangle's
+strength. Prints one line and exits 1 where the indicator falls short.
 """
 import statistics
 import sys
@@ -46,7 +51,7 @@ def text_box(image, rect):
 
 
 def main(argv):
-    options, i = {"--text": False, "--report-only": False}, 0
+    options, i = {"--text": False, "--report-only": False, "--ring-contrast": "3", "--text-contrast": "4.5"}, 0
     while i < len(argv):
         if argv[i] in ("--text", "--report-only"):
             options[argv[i]] = True
@@ -54,6 +59,7 @@ def main(argv):
         else:
             options[argv[i]] = argv[i + 1]
             i += 2
+    ring_contrast, text_contrast = float(options["--ring-contrast"]), float(options["--text-contrast"])
     unfocused = Image.open(options["--unfocused"]).convert("RGB")
     focused = Image.open(options["--focused"]).convert("RGB")
     found = objects(int(options["--pid"]))
@@ -81,7 +87,7 @@ def main(argv):
         least = min(contrast(focused.getpixel(p), unfocused.getpixel(p)) for side in found for p in side)
         return min(medians), least
 
-    offsets = [d for d in range(-6, 13) if min(marked[2], marked[3]) + 2 * d > 2]
+    offsets = [d for d in range(1 if options["--text"] else -6, 13) if min(marked[2], marked[3]) + 2 * d > 2]
     strengths = {d: strength(d) for d in offsets}
     # The outermost run of rectangles next to each other, each standing out at 3:1 on every side.
     best, run = [], []
@@ -111,12 +117,12 @@ def main(argv):
                 beside.append(c)
     against_unfocused = min(strengths[d][0] for d in best)
     every_pixel = min(strengths[d][1] for d in best)
-    ok = len(best) >= 2 and against_unfocused >= 3 and min(beside) >= 3
+    ok = len(best) >= 2 and against_unfocused >= ring_contrast and min(beside) >= ring_contrast
     extra = ""
     if options["--text"]:
         x, y, w, h = marked
         text = max(contrast(colour, focused.getpixel((i, j))) for i in range(x, x + w) for j in range(y, y + h))
-        ok = ok and text >= 4.5
+        ok = ok and text >= text_contrast
         extra = f", its text {text:.2f}:1 on it"
     print(f"{'ok' if ok else 'FAIL'}: {name}: a ring {len(best)} pixels wide from {first} to {last} pixels out, "
           f"{colour}: {against_unfocused:.2f}:1 against the unfocused look (its least pixel {every_pixel:.2f}:1), "

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The focus as a sighted keyboard user sees it: the real window under Xvfb on a light, two dark and a
 # high-contrast palette, gone round with Tab and photographed at each stop; focus_check.py measures each
-# control's ring against its look without the focus.
+# control's ring against its look without the focus. Each of these palettes leaves room for margin past the
+# guidelines' 3:1 and 4.5:1: the ring must stand out at 3.5:1, and the focused credit line read at 5:1.
 # Usage: focus_test.sh KELBAST SCREENSHOT-TOOL OUTPUT-DIRECTORY [--report-only]
 set -euo pipefail
 kelbast=$1 screenshot=$2 out=$3 report=${4:-}
@@ -62,6 +63,7 @@ for dpi in 120 96; do
       [ "${stops[$i]}" != link ] || text=(--text)
       timeout 60 "$here/focus_check.py" --pid "$pid" --focused "$out/focus-$name-$i.png" \
         --unfocused "$out/focus-$name-$(((i + 1) % ${#stops[@]})).png" --control "${stops[$i]}" "${text[@]}" \
+        --ring-contrast 3.5 --text-contrast 5 \
         ${report:+--report-only} | sed "s/^/$name: /" || failed=1
     done
     close_and_expect_success "$window" "$pid" "$name" "$work/$name.log"

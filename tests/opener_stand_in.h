@@ -1,4 +1,5 @@
-// A stand-in for the desktop's opener, xdg-open, that records each call: its arguments and its environment.
+// A stand-in for the desktop's opener, xdg-open, that records each call (its arguments, its input and its
+// environment) and, as the real one does where no browser is found, prints on its output and its errors.
 #pragma once
 
 #include <QDir>
@@ -18,6 +19,7 @@ namespace kelbast::testing {
 
 struct OpenerCall {
   QStringList arguments;
+  QString input;            // the file its standard input was
   QStringList environment;  // NAME=value, as the opener got it
 };
 
@@ -27,8 +29,11 @@ class OpenerStandIn {
     std::ofstream script(Directory() + "/xdg-open");
     // Its own tools named in full, so that it runs where its folder is the whole PATH.
     script << "#!/bin/sh\n"
+              "echo 'xdg-open stand-in: on its output'\n"
+              "echo 'xdg-open stand-in: no method available' >&2\n"
               "out=$(/bin/mktemp \"${0%/*}/call.XXXXXX\") || exit 1\n"
-              "{ printf '%s\\n' \"$#\" \"$@\"; /usr/bin/env; } >\"$out.tmp\" && /bin/mv \"$out.tmp\" \"$out.done\"\n";
+              "{ printf '%s\\n' \"$#\" \"$@\"; /bin/readlink /proc/$$/fd/0 || echo unknown; /usr/bin/env; } >\"$out.tmp\" &&\n"
+              "  /bin/mv \"$out.tmp\" \"$out.done\"\n";
     script.close();
     SetRunnable(true);
   }
@@ -70,7 +75,8 @@ class OpenerStandIn {
       const int arguments = lines.isEmpty() ? 0 : lines.takeFirst().toInt();
       OpenerCall call;
       call.arguments = lines.mid(0, arguments);
-      call.environment = lines.mid(arguments);
+      call.input = lines.value(arguments);
+      call.environment = lines.mid(arguments + 1);
       call.environment.removeAll(QString());
       calls.push_back(call);
     }

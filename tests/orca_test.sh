@@ -54,7 +54,8 @@ if [ ${#pid_namespace[@]} -eq 0 ]; then
   fi
 fi
 
-# What Orca has said so far, one utterance a line, as it logs them: SPEECH OUTPUT: 'text' and its voice.
+# What Orca has said so far, one utterance a line, as it logs them: SPEECH OUTPUT: 'text' and its voice
+# (Orca 43 logs the voice of the words a deletion removed in a list, straight after the text).
 # Orca 48 logs a line of text with its newline, and the rest of the entry on an indented line after it; text
 # of several lines goes on so in both. An entry is read as one line, each line break in it a space.
 speech() {
@@ -63,7 +64,7 @@ speech() {
     awk '/^[ \t]/ { line = $0; sub(/^[ \t]+/, "", line); entry = entry (entry ~ / $/ ? "" : " ") line; next }
          { if (NR > 1) print entry; entry = $0 }
          END { if (NR > 0) print entry }' |
-    sed -nE "s/.*SPEECH OUTPUT: '(.*)'( voice=[a-z_]+)? ?(\{.*\})?\$/\1/p"
+    sed -nE "s/.*SPEECH OUTPUT: '(.*)'( voice=[a-z_]+)? ?(\[?\{.*\}\]?)?\$/\1/p"
 }
 # Whether Orca has logged nothing for half a second.
 quiet() {
@@ -199,6 +200,10 @@ step BackSpace "=a"
 step shift+Right "=b" "selected"
 step shift+Right "=o" "selected"
 step shift+Left "=o" "unselected"
+# Deleting by word: Ctrl+BackSpace removes the word Ctrl+Right passed over, whole, and Orca says it.
+step ctrl+Home
+step ctrl+Right "=We'll"
+step ctrl+BackSpace "=We'll"
 step shift+Tab "$button"
 # A search: the focus stays on the button, and Orca says what the boxes now hold. Then the listings
 # line by line.

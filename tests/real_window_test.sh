@@ -11,10 +11,13 @@ source "$tests/../script/lib/xsession.sh"
 start_x_session
 start_accessibility_bus
 
-# A stand-in for the desktop's opener that records what it was asked to open.
+# A stand-in for the desktop's opener that records what it was asked to open, and first prints on its output
+# and its errors as xdg-open does where it finds no browser.
 mkdir "$work/opener" "$work/empty"
 cat >"$work/opener/xdg-open" <<OPENER
 #!/bin/sh
+echo "xdg-open stand-in: on its output"
+echo "xdg-open stand-in: no method available" >&2
 /usr/bin/env >"$work/opened-environment"
 printf '%s\n' "\$#" "\$@" >"$work/opened"
 OPENER
@@ -84,6 +87,8 @@ run() {
     ours() { grep -v -E '^(_|PWD|SHLVL)=' | sort; }
     diff <(given | ours) <(ours <"$work/opened-environment") >"$work/environment.diff" ||
       fail "$name: the opener's environment is not the user's: $(cat "$work/environment.diff")"
+    # What the opener printed stays out of the program's own output and errors.
+    ! grep -F "xdg-open stand-in" "$work/$name.log" || fail "$name: the opener's output came out with the program's"
   fi
   # The window still answers and a search gives the same boxes again.
   xdotool mousemove --sync $((button_x + button_w / 2)) $((button_y + button_h / 2)) click 1

@@ -19,6 +19,8 @@ address="unix:path=$work/silent-bus"
 mkdir "$work/opener"
 cat >"$work/opener/xdg-open" <<OPENER
 #!/bin/sh
+echo "xdg-open stand-in: on its output"
+echo "xdg-open stand-in: no method available" >&2
 printf '%s\n' "\$1" "\$DBUS_SESSION_BUS_ADDRESS" >"$work/opened"
 OPENER
 chmod +x "$work/opener/xdg-open"
@@ -42,6 +44,8 @@ wait_for test -s "$work/opened" || fail "the credit line opened nothing: $(cat "
 { read -r opened; read -r inherited; } <"$work/opened"
 [ "$opened" = "$KELBAST_HOME_URL" ] || fail "the opener got $opened"
 [ "$inherited" = "$address" ] || fail "the opener got the session bus address '$inherited', not '$address'"
+# What the opener printed, as xdg-open does where it finds no browser, stays out of the program's output.
+! grep -F "xdg-open stand-in" "$work/kelbast.log" || fail "the opener's output came out with the program's"
 
 close_and_expect_success "$window" "$pid" "beside a silent bus" "$work/kelbast.log"
 echo "silent bus: window after $shown_ms ms, $waited ms on the bus, opener got the bus address unchanged"

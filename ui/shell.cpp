@@ -85,6 +85,11 @@ bool ShellOpen(const std::string& address, const QProcessEnvironment& environmen
   process.setProgram(opener);
   process.setArguments({QString::fromStdString(address)});
   process.setProcessEnvironment(environment);
+  // What the opener and the browser it starts print (xdg-open prints a line for each browser it does not
+  // find) is theirs, not this program's output; nor do they read this program's input.
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
   return process.startDetached();
 }
 

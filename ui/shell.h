@@ -17,7 +17,8 @@ bool IsOpenableAddress(std::string_view address);
 
 // Hands an openable address to the desktop's opener, xdg-open, found along the PATH of `environment`, and
 // returns at once; the opener runs in `environment`, the user's own, not the one Qt was started in. No
-// shell command line is ever built from the address. Returns whether the opener could be started.
+// shell command line is ever built from the address. Its input and output are the null device, never this
+// program's. Returns whether the opener could be started.
 bool ShellOpen(const std::string& address, const QProcessEnvironment& environment);
 
 }  // namespace shell

@@ -19,26 +19,36 @@ TEST(ContrastRatio, MeasuresAsTheGuidelinesDo) {
   for (const auto& c : cases) EXPECT_NEAR(ContrastRatio(QColor(c.a), QColor(c.b)), c.ratio, 0.01) << c.a << " " << c.b;
 }
 
+// The colour chosen reads at the contrast asked for as it is drawn, eight bits a channel, not only before
+// it is rounded to them.
 TEST(Readable, KeepsTheColourWhereItReadsElseTheAlternativeElseMovesItAway) {
   const struct {
+    const char* wanted;
     const char* background;
     const char* alternative;
-    const char* expected;  // empty: a colour moved away from the background
+    double minimum;
+    const char* expected;  // empty: the wanted colour moved away from the background
   } cases[] = {
-      {"#efefef", "#ff0000", "#0000ff"},                                     // a light face: blue as it is
-      {"#ffffff", "#ff0000", "#0000ff"}, {"#222020", "#ffff00", "#ffff00"},  // a dark face with a readable alternative
-      {"#424245", "#0986d3", ""},  // a dark face whose alternative is too dark as well
-      {"#000000", "#0000ff", ""},        {"#808080", "#0000ff", ""},  // mid grey: only darker reads
+      {"#0000ff", "#efefef", "#ff0000", 4.5, "#0000ff"},  // a light face: blue as it is
+      {"#0000ff", "#ffffff", "#ff0000", 4.5, "#0000ff"},
+      {"#0000ff", "#222020", "#ffff00", 4.5, "#ffff00"},  // a dark face with a readable alternative
+      {"#0000ff", "#424245", "#0986d3", 4.5, ""},         // a dark face whose alternative is too dark as well
+      {"#0000ff", "#000000", "#0000ff", 4.5, ""},
+      {"#0000ff", "#808080", "#0000ff", 4.5, ""},  // mid grey: only darker reads
+      // Fusion's highlight as text on its face: darkened to 4.504:1, and 4.498:1 once drawn in eight bits
+      // a channel, were it not rounded to them first.
+      {"#308cc6", "#efefef", "#308cc6", 4.5, ""},
   };
   for (const auto& c : cases) {
     const QColor background(c.background);
-    const QColor chosen = Readable(QColor(0, 0, 255), background, QColor(c.alternative), kTextContrast);
-    EXPECT_GE(ContrastRatio(chosen, background), kTextContrast) << c.background;
+    const QColor chosen = Readable(QColor(c.wanted), background, QColor(c.alternative), c.minimum);
+    EXPECT_GE(ContrastRatio(QColor(chosen.rgb()), background), c.minimum)
+        << c.background << ": " << chosen.name().toStdString();
     if (*c.expected != '\0') {
       EXPECT_EQ(chosen.name(), c.expected) << c.background;
     } else {
-      // Still blue, only lighter or darker.
-      EXPECT_NEAR(chosen.toHsl().hslHueF(), QColor(0, 0, 255).toHsl().hslHueF(), 0.01) << c.background;
+      // The same hue, only lighter or darker.
+      EXPECT_NEAR(chosen.toHsl().hslHueF(), QColor(c.wanted).toHsl().hslHueF(), 0.01) << c.background;
     }
   }
 }
@@ -75,8 +85,9 @@ TEST(FrameColor, IsThePalettesLeastShadeThatStandsOut) {
   }
 }
 
-// The desktop's own highlight where it stands out on the face; else the same hue, lighter or darker, that
-// does: on light, dark and high-contrast faces alike.
+// The desktop's own highlight where it stands out on the face with margin, at 3.5:1; else the same hue,
+// lighter or darker, that does: on light, dark and high-contrast faces alike. Never under the 3:1 a ring
+// needs.
 TEST(FocusColor, IsTheHighlightWhereItStandsOutElseTheHighlightMovedUntilItDoes) {
   const struct {
     const char* what;
@@ -84,9 +95,11 @@ TEST(FocusColor, IsTheHighlightWhereItStandsOutElseTheHighlightMovedUntilItDoes)
     const char* face;
     bool kept;
   } cases[] = {
-      {"Fusion's light palette", "#308cc6", "#efefef", true},
+      {"Fusion's light palette", "#308cc6", "#efefef", false},  // 3.21:1
+      {"a darker blue on white", "#1c71d8", "#ffffff", true},
       {"qt6ct's darker scheme", "#12608a", "#424245", false},
-      {"the GTK dark theme", "#308cc6", "#323232", true},
+      {"the GTK dark theme on Debian 12", "#308cc6", "#323232", false},  // 3.48:1
+      {"the GTK dark theme on Debian 13", "#15539e", "#323232", false},
       {"a high-contrast palette", "#1aebff", "#000000", true},
       {"a highlight as light as the face", "#f0f0f0", "#efefef", false},
       {"a highlight as dark as the face", "#101010", "#000000", false},
@@ -96,11 +109,57 @@ TEST(FocusColor, IsTheHighlightWhereItStandsOutElseTheHighlightMovedUntilItDoes)
     QPalette palette;
     palette.setColor(QPalette::Highlight, QColor(c.highlight));
     const QColor chosen = FocusColor(palette, QColor(c.face));
-    EXPECT_GE(ContrastRatio(chosen, QColor(c.face)), kLineContrast) << c.what << ": " << chosen.name().toStdString();
+    EXPECT_GE(ContrastRatio(QColor(chosen.rgb()), QColor(c.face)), 3.5)
+        << c.what << ": " << chosen.name().toStdString();
     if (c.kept) {
       EXPECT_EQ(chosen.name(), c.highlight) << c.what;
     } else if (QColor(c.highlight).hslSaturationF() > 0) {
       EXPECT_NEAR(chosen.toHsl().hslHueF(), QColor(c.highlight).toHsl().hslHueF(), 0.01) << c.what;
+    }
+  }
+}
+
+// A focused text stands on a colour 3.5:1 from the face and reads on it at 5:1, on any face: on the focus
+// colour itself where some text colour reads there, else on one further from the face.
+TEST(FocusedTextColors, StandOutFromTheFaceAndReadOnEachOther) {
+  const struct {
+    const char* what;
+    const char* highlight;
+    const char* face;
+    const char* text;
+    bool onTheFocusColour;
+  } cases[] = {
+      {"Fusion's light palette", "#308cc6", "#efefef", "#0000ff", true},
+      {"qt6ct's darker scheme", "#12608a", "#424245", "#a6a6ff", true},
+      {"the GTK dark theme on Debian 13", "#15539e", "#323232", "#308cc6", true},
+      {"a high-contrast palette", "#1aebff", "#000000", "#ffff00", true},
+      // Focus colours of middling lightness, on which neither white nor black reads at 5:1.
+      {"a very dark face", "#12608a", "#212121", "#7878ff", false},
+      {"a very dark face and a darker highlight", "#15539e", "#1e1e1e", "#0986d3", false},
+      {"a light grey face", "#3584e4", "#dedede", "#0000ff", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QPalette palette;
+    palette.setColor(QPalette::Highlight, QColor(c.highlight));
+    palette.setColor(QPalette::HighlightedText, QColor("#ffffff"));
+    const QColor face(c.face);
+    const FocusedText focused = FocusedTextColors(palette, face, QColor(c.text));
+    EXPECT_GE(ContrastRatio(QColor(focused.behind.rgb()), face), 3.5) << focused.behind.name().toStdString();
+    EXPECT_GE(ContrastRatio(QColor(focused.text.rgb()), QColor(focused.behind.rgb())), 5.0)
+        << focused.text.name().toStdString() << " on " << focused.behind.name().toStdString();
+    EXPECT_EQ(focused.behind == FocusColor(palette, face), c.onTheFocusColour) << focused.behind.name().toStdString();
+  }
+  // Every grey face from black to white, with the highlights above.
+  for (int grey = 0; grey < 256; ++grey) {
+    for (const char* highlight : {"#308cc6", "#12608a", "#15539e", "#1aebff", "#3584e4"}) {
+      QPalette palette;
+      palette.setColor(QPalette::Highlight, QColor(highlight));
+      const QColor face(grey, grey, grey);
+      const FocusedText focused = FocusedTextColors(palette, face, QColor(0, 0, 255));
+      ASSERT_GE(ContrastRatio(QColor(focused.behind.rgb()), face), 3.5) << face.name().toStdString() << highlight;
+      ASSERT_GE(ContrastRatio(QColor(focused.text.rgb()), QColor(focused.behind.rgb())), 5.0)
+          << face.name().toStdString() << " " << highlight;
     }
   }
 }

@@ -21,12 +21,15 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "forms/colors.h"
+#include "screen/scaling.h"
+#include "ui/form1.h"
 
 namespace forms {
 namespace {
@@ -215,6 +218,185 @@ TEST_F(MemoInputTest, CtrlAndTheArrowsGoWordByWord) {
   EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("We'll go"));
   QTest::keyClick(memo.get(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("We'll "));
+}
+
+// In a right-to-left paragraph the word keys go as Left and Right go there, the way the line is drawn:
+// Ctrl+Left on through the text to the end of the next word, which is drawn to the left, and Ctrl+Right
+// back to the start of the word before. A left-to-right paragraph goes on as ever, whatever words of the
+// other direction it holds.
+TEST_F(MemoInputTest, TheWordKeysGoTheWayTheArrowsGoInEitherDirection) {
+  memo->resize(600, 200);
+  // "Six marks on the board", in Arabic.
+  const QString arabic = QString::fromUtf8("ست علامات على اللوحة");
+  memo->setPlainText(arabic);
+  ASSERT_EQ(memo->document()->firstBlock().textDirection(), Qt::RightToLeft);
+  const struct {
+    Qt::Key key;
+    int from;
+    std::vector<int> stops;
+  } walks[] = {
+      {Qt::Key_Left, 0, {2, 9, 13, 20, 20}},
+      {Qt::Key_Right, 20, {14, 10, 3, 0, 0}},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.key == Qt::Key_Left ? "Ctrl+Left" : "Ctrl+Right");
+    SetCaret(walk.from);
+    std::vector<int> stops;
+    int x = memo->cursorRect().center().x();
+    for (std::size_t i = 0; i < walk.stops.size(); ++i) {
+      QTest::keyClick(memo.get(), walk.key, Qt::ControlModifier);
+      stops.push_back(memo->textCursor().position());
+      // On screen, each step that moves goes the way its arrow points.
+      const int now = memo->cursorRect().center().x();
+      if (stops.back() != (i == 0 ? walk.from : stops[i - 1])) {
+        EXPECT_TRUE(walk.key == Qt::Key_Left ? now < x : now > x) << "from x " << x << " to " << now;
+      }
+      x = now;
+    }
+    EXPECT_EQ(stops, walk.stops);
+  }
+
+  // From every caret position, in any paragraph, a word key goes the way the same arrow alone does:
+  // Arabic alone, Arabic around a Latin word, Latin around Arabic words, and paragraphs of both directions.
+  const QString texts[] = {
+      arabic,
+      QString::fromUtf8("ست علامات X على اللوحة"),
+      QString::fromUtf8("Six X's: ست علامات, on the board"),
+      QString::fromUtf8("Kelbast\nست علامات\nboard"),
+  };
+  for (const QString& text : texts) {
+    memo->setPlainText(text);
+    for (int from = 0; from <= text.size(); ++from) {
+      for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) {
+        SCOPED_TRACE(text.toStdString() + " from " + std::to_string(from) + (key == Qt::Key_Left ? " left" : " right"));
+        SetCaret(from);
+        QTest::keyClick(memo.get(), key);
+        const int arrow = memo->textCursor().position() - from;
+        SetCaret(from);
+        QTest::keyClick(memo.get(), key, Qt::ControlModifier);
+        const int word = memo->textCursor().position() - from;
+        EXPECT_EQ(word > 0, arrow > 0) << "the arrow went " << arrow << ", the word key " << word;
+        EXPECT_EQ(word < 0, arrow < 0) << "the arrow went " << arrow << ", the word key " << word;
+      }
+    }
+  }
+}
+
+// Ctrl+BackSpace removes what Ctrl+Left passes over and Ctrl+Delete what Ctrl+Right does, or the selection:
+// one edit, which one undo takes back whole and one redo makes again.
+TEST_F(MemoInputTest, CtrlBackSpaceAndCtrlDeleteRemoveTheWordTheArrowsPassOver) {
+  const QString text = QStringLiteral("We'll go \n1's: 63=000,XX");
+  const struct {
+    int from;
+    Qt::Key key;
+    const char* removed;
+  } cases[] = {
+      {5, Qt::Key_Backspace, "We'll"},   // whole
+      {0, Qt::Key_Delete, "We'll"},      // whole
+      {3, Qt::Key_Backspace, "We'"},     // what is before the caret
+      {3, Qt::Key_Delete, "ll"},         // and after it
+      {8, Qt::Key_Delete, " \n1"},       // on over the line end, to the end of 1
+      {10, Qt::Key_Backspace, "go \n"},  // back over the line end, to go
+      {17, Qt::Key_Backspace, "63"},     // a number, whole
+      {13, Qt::Key_Delete, ": 63"},      // with the signs before it
+      {0, Qt::Key_Backspace, ""},        // nothing before the start
+      {24, Qt::Key_Delete, ""},          // nor after the end
+  };
+  for (const auto& c : cases) {
+    const bool back = c.key == Qt::Key_Backspace;
+    SCOPED_TRACE(std::to_string(c.from) + (back ? " Ctrl+BackSpace" : " Ctrl+Delete"));
+    memo->setPlainText(text);
+    SetCaret(c.from);
+    QTest::keyClick(memo.get(), c.key, Qt::ControlModifier);
+    const QString removed = QString::fromUtf8(c.removed);
+    const int at = back ? c.from - int(removed.size()) : c.from;
+    EXPECT_EQ(memo->toPlainText(), QString(text).remove(at, removed.size()));
+    EXPECT_EQ(memo->textCursor().position(), at);
+    QTest::keyClick(memo.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), text);
+    EXPECT_FALSE(memo->document()->isUndoAvailable()) << "more than one step to undo";
+    QTest::keyClick(memo.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(memo->toPlainText(), QString(text).remove(at, removed.size()));
+  }
+
+  // From every caret position, by the word keys themselves: in a right-to-left paragraph, where Ctrl+Right
+  // goes back through the text, Ctrl+BackSpace removes what Ctrl+Right passes over.
+  const struct {
+    QString text;
+    Qt::Key backward;
+  } paragraphs[] = {{text, Qt::Key_Left}, {QString::fromUtf8("ست علامات على اللوحة"), Qt::Key_Right}};
+  for (const auto& p : paragraphs) {
+    for (int from = 0; from <= p.text.size(); ++from) {
+      for (const bool back : {true, false}) {
+        SCOPED_TRACE(p.text.toStdString() + " from " + std::to_string(from) +
+                     (back ? " Ctrl+BackSpace" : " Ctrl+Delete"));
+        const Qt::Key forward = p.backward == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+        memo->setPlainText(p.text);
+        SetCaret(from);
+        QTest::keyClick(memo.get(), back ? p.backward : forward, Qt::ControlModifier);
+        const int to = memo->textCursor().position();
+        SetCaret(from);
+        QTest::keyClick(memo.get(), back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(memo->toPlainText(), QString(p.text).remove(std::min(from, to), std::abs(to - from)));
+      }
+    }
+  }
+
+  // A selection goes whole, whichever way it was made.
+  memo->setPlainText(text);
+  SetCaret(1);
+  QTest::keyClick(memo.get(), Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(memo.get(), Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(memo->toPlainText(), QString(text).remove(1, 1));
+  QTest::keyClick(memo.get(), Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(memo.get(), Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(memo->toPlainText(), QString(text).remove(1, 2));
+}
+
+// A word removed from a full box makes room for as many characters as it had, and no more; undone, the
+// word comes back and the edit typed after it stays apart.
+TEST_F(MemoInputTest, AWordRemovedMakesRoomForItsCharacters) {
+  const int limit = kLimit;
+  memo->setPlainText(Unbroken(limit - 6) + QStringLiteral(" words"));
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClick(memo.get(), Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(Length(), limit - 5);
+  QTest::keyClicks(memo.get(), "abcdefgh");
+  EXPECT_EQ(Length(), limit);
+  EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral(" abcde")));
+  QStringList undone;
+  while (memo->document()->isUndoAvailable() && undone.size() < 10) {
+    QTest::keyClick(memo.get(), Qt::Key_Z, Qt::ControlModifier);
+    undone.push_back(memo->toPlainText());
+  }
+  ASSERT_GE(undone.size(), 2);
+  EXPECT_EQ(undone.back(), Unbroken(limit - 6) + QStringLiteral(" words"));
+  EXPECT_EQ(undone.at(undone.size() - 2), Unbroken(limit - 6) + QStringLiteral(" "));
+  // A box that cannot be edited keeps its words.
+  memo->setReadOnly(true);
+  QTest::keyClick(memo.get(), Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(Length(), limit);
+}
+
+// Both of the window's boxes, each as it is set up, move and delete by the same words, and undo alike.
+TEST(WindowBoxes, DeleteTheWordsTheirWordKeysPassOver) {
+  kelbast::TForm1 form(screen::ScreenMetrics{{1, 1}, 1.0});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (forms::TMemo* box : {form.Memo1, form.Memo2}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    box->setPlainText(QStringLiteral("We'll go"));
+    box->moveCursor(QTextCursor::Start);
+    QTest::keyClick(box, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(box->textCursor().position(), 5);
+    QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral(" go"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("We'll go"));
+    box->moveCursor(QTextCursor::Start);
+    QTest::keyClick(box, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral(" go"));
+  }
 }
 
 TEST_F(MemoInputTest, PastingFromAnEmptyClipboardDoesNothing) {

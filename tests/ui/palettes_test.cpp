@@ -61,8 +61,8 @@ std::vector<Palette> Palettes() {
                {QPalette::Highlight, "#12608a"},
                {QPalette::Link, "#0986d3"}}),
        false},
-      // The GTK dark theme (Adwaita's) as Qt's GTK platform theme gives it.
-      {"the GTK dark theme",
+      // The GTK dark theme (Adwaita's) as Qt's GTK platform theme gives it, on Debian 12 and on Debian 13.
+      {"the GTK dark theme of Debian 12",
        Scheme({{QPalette::WindowText, "#ffffff"},
                {QPalette::Button, "#323232"},
                {QPalette::Text, "#ffffff"},
@@ -70,6 +70,22 @@ std::vector<Palette> Palettes() {
                {QPalette::Base, "#242424"},
                {QPalette::Window, "#323232"},
                {QPalette::Highlight, "#308cc6"}}),
+       false},
+      {"the GTK dark theme of Debian 13",
+       Scheme({{QPalette::WindowText, "#ffffff"},
+               {QPalette::Button, "#323232"},
+               {QPalette::Light, "#3e3e3e"},
+               {QPalette::Midlight, "#383838"},
+               {QPalette::Dark, "#2c2c2c"},
+               {QPalette::Mid, "#383838"},
+               {QPalette::Text, "#ffffff"},
+               {QPalette::ButtonText, "#ffffff"},
+               {QPalette::Base, "#323232"},
+               {QPalette::Window, "#323232"},
+               {QPalette::Shadow, "#020202"},
+               {QPalette::Highlight, "#15539e"},
+               {QPalette::HighlightedText, "#ffffff"},
+               {QPalette::Link, "#308cc6"}}),
        false},
       // White on black, whose shades are all black but its lightest.
       {"a high-contrast palette",
@@ -121,7 +137,7 @@ TEST(Palettes, TheCreditLineReadsAndEveryFrameStandsOut) {
       const QRect credit = form.StaticText1->geometry();
       const QColor face = image.pixelColor(credit.left() + 2, credit.top() + 2);
       const QColor text = MostContrasting(image, credit, face);
-      EXPECT_GE(ContrastRatio(text, face), forms::kTextContrast) << text.name().toStdString();
+      EXPECT_GE(ContrastRatio(text, face), 4.5) << text.name().toStdString();
       // Where blue reads, the credit line is the blue it was designed in.
       if (p.light) {
         EXPECT_EQ(text, QColor(0, 0, 255));
@@ -138,14 +154,14 @@ TEST(Palettes, TheCreditLineReadsAndEveryFrameStandsOut) {
                                 {r.right(), r.center().y()}};
         for (const QPoint& side : sides) {
           const QColor line = image.pixelColor(side);
-          EXPECT_GE(std::max(ContrastRatio(line, around), ContrastRatio(line, inside)), forms::kLineContrast)
+          EXPECT_GE(std::max(ContrastRatio(line, around), ContrastRatio(line, inside)), 3.0)
               << "the frame at " << side.x() << "," << side.y() << " is " << line.name().toStdString() << " between "
               << around.name().toStdString() << " and " << inside.name().toStdString();
         }
         // The box's own text reads against its inside.
         const QRect firstLine(r.left() + 3, r.top() + 2, r.width() / 2, form.Memo1->fontMetrics().height());
         const QColor written = MostContrasting(image, firstLine, inside);
-        EXPECT_GE(ContrastRatio(written, inside), forms::kTextContrast) << written.name().toStdString();
+        EXPECT_GE(ContrastRatio(written, inside), 4.5) << written.name().toStdString();
       }
     }
   }
@@ -160,9 +176,10 @@ QPoint OnRing(const QWidget* control, const QWidget* window) {
 }
 
 // On each palette: focused with the mouse, no control shows a ring; once Tab has moved the focus, the
-// control it reaches shows one that stands out at 3:1 against its look before and against the face
-// beside it, and the control it left shows none. The credit line shows its text on the focus colour,
-// still readable.
+// control it reaches shows one that stands out against its look before and against the face beside it,
+// and the control it left shows none. The credit line shows its text on the focus colour. Each of these
+// palettes leaves room for margin past the floors of 3:1 and 4.5:1: the ring stands out at 3.5:1 and the
+// focused text reads at 5:1.
 TEST(Palettes, TheFocusStandsOutOnceTheKeyboardHasMovedIt) {
   const QPalette original = QApplication::palette();
   for (const Palette& p : Palettes()) {
@@ -194,17 +211,19 @@ TEST(Palettes, TheFocusStandsOutOnceTheKeyboardHasMovedIt) {
             r.left() + (r.width() - control->fontMetrics().horizontalAdvance(form.StaticText1->text())) / 2 - 1,
             r.center().y());
         const QColor colour = focused.pixelColor(behind);
-        EXPECT_GE(ContrastRatio(colour, before.pixelColor(behind)), forms::kLineContrast);
+        EXPECT_GE(ContrastRatio(colour, before.pixelColor(behind)), 3.5) << colour.name().toStdString();
         EXPECT_EQ(next.pixelColor(behind), before.pixelColor(behind)) << "nothing left behind the text once left";
-        EXPECT_GE(ContrastRatio(MostContrasting(focused, r, colour), colour), forms::kTextContrast);
+        const QColor text = MostContrasting(focused, r, colour);
+        EXPECT_GE(ContrastRatio(text, colour), 5.0)
+            << text.name().toStdString() << " on " << colour.name().toStdString();
         continue;
       }
       const QPoint ring = OnRing(control, &form);
       const QPoint beside = ring - QPoint(0, qCeil(forms::RingFor(control).width));
       const QColor colour = focused.pixelColor(ring);
       EXPECT_EQ(before.pixelColor(ring), before.pixelColor(beside)) << "no ring while the mouse gave the focus";
-      EXPECT_GE(ContrastRatio(colour, before.pixelColor(ring)), forms::kLineContrast) << colour.name().toStdString();
-      EXPECT_GE(ContrastRatio(colour, focused.pixelColor(beside)), forms::kLineContrast);
+      EXPECT_GE(ContrastRatio(colour, before.pixelColor(ring)), 3.5) << colour.name().toStdString();
+      EXPECT_GE(ContrastRatio(colour, focused.pixelColor(beside)), 3.5);
       EXPECT_EQ(next.pixelColor(ring), before.pixelColor(ring)) << "no ring once the focus has left";
     }
   }

@@ -1,12 +1,15 @@
 // Checks the address rule against the table the build's check is held to, and that only such addresses are
-// handed to the desktop's opener, in the environment given.
+// handed to the desktop's opener, in the environment given, its output kept out of this program's own.
 #include "ui/shell.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +84,63 @@ TEST(ShellOpen, TheOpenerGetsTheGivenEnvironmentExactly) {
   got.sort();
   expected.sort();
   EXPECT_EQ(got, expected);
+}
+
+// One of this process's own streams put on a file of its own for a while, as the opener would inherit it.
+class Captured {
+ public:
+  explicit Captured(int stream) : stream_(stream), saved_(dup(stream)) {
+    std::fflush(nullptr);
+    const int mode = stream == STDIN_FILENO ? O_RDONLY : O_WRONLY | O_TRUNC;
+    const int file = open(path_.c_str(), mode | O_CREAT | O_CLOEXEC, 0600);
+    if (file >= 0) {
+      dup2(file, stream_);
+      close(file);
+    }
+  }
+  ~Captured() { Restore(); }
+  Captured(const Captured&) = delete;
+  Captured& operator=(const Captured&) = delete;
+
+  // Puts the stream back, and returns what was written to it meanwhile.
+  std::string Release() {
+    Restore();
+    return kelbast::testing::ReadFile(path_);
+  }
+
+ private:
+  void Restore() noexcept {
+    std::fflush(nullptr);
+    if (saved_ >= 0) {
+      dup2(saved_, stream_);
+      close(saved_);
+      saved_ = -1;
+    }
+  }
+
+  kelbast::testing::ScratchDirectory scratch_;
+  std::string path_ = scratch_.Path() + "/captured";
+  int stream_;
+  int saved_;
+};
+
+// What the opener prints, as xdg-open does where it finds no browser, never reaches this program's own
+// output or errors, and it reads nothing of this program's input.
+TEST(ShellOpen, TheOpenersOutputStaysOutOfThisProgramsOwn) {
+  const OpenerStandIn opener;
+  Captured input(STDIN_FILENO);
+  Captured output(STDOUT_FILENO);
+  Captured errors(STDERR_FILENO);
+  const bool started = ShellOpen("https://kelbast.example.org/", opener.Environment());
+  const std::vector<OpenerCall> calls = opener.Calls(1);
+  const std::string printed = output.Release();
+  const std::string said = errors.Release();
+  input.Release();
+  ASSERT_TRUE(started);
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(calls.front().input.toStdString(), "/dev/null");
 }
 
 // No opener along the PATH: nothing is started, and the caller is told.
