@@ -32,7 +32,8 @@ class OpenerStandIn {
               "echo 'xdg-open stand-in: on its output'\n"
               "echo 'xdg-open stand-in: no method available' >&2\n"
               "out=$(/bin/mktemp \"${0%/*}/call.XXXXXX\") || exit 1\n"
-              "{ printf '%s\\n' \"$#\" \"$@\"; /bin/readlink /proc/$$/fd/0 || echo unknown; /usr/bin/env; } >\"$out.tmp\" &&\n"
+              "{ printf '%s\\n' \"$#\" \"$@\"; /bin/readlink /proc/$$/fd/0 || echo unknown; /usr/bin/env; } "
+              ">\"$out.tmp\" &&\n"
               "  /bin/mv \"$out.tmp\" \"$out.done\"\n";
     script.close();
     SetRunnable(true);

@@ -12,9 +12,9 @@
 
 #include <memory>
 
+#include "startup/environment.h"
 #include "tests/opener_stand_in.h"
 #include "tests/qt_fixture.h"
-#include "startup/environment.h"
 #include "ui/credit.h"
 #include "ui/form1.h"
 #include "ui/shell.h"
