@@ -13,6 +13,7 @@
 
 #include "forms/button.h"
 #include "forms/colors.h"
+#include "forms/device_lines.h"
 #include "forms/focus.h"
 #include "forms/image.h"
 #include "forms/memo.h"
@@ -333,6 +334,7 @@ void TForm::LoadControl(std::size_t index, const FormBindings& bindings, const s
 void TForm::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   QPainter painter(this);
+  PaintChildFrames(this, painter);
   PaintChildFocusRings(this, painter);
 }
 
