@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -69,10 +70,16 @@ constexpr QMargins kCommonFrame(5, 37, 5, 5);
 
 }  // namespace
 
+namespace {
+
+screen::Design DesignOf(const FormDefinition& definition) {
+  return {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight};
+}
+
+}  // namespace
+
 screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen) {
-  const screen::Design design{definition.pixelsPerInch, definition.font.name, definition.font.height,
-                              definition.textHeight};
-  return screen::MeasureScreen(design, screen, startup::UserScaleFactor());
+  return screen::MeasureScreen(DesignOf(definition), screen, startup::UserScaleFactor());
 }
 
 namespace {
@@ -192,7 +199,7 @@ void TForm::Build(const FormBindings& bindings, const screen::ScreenMetrics& met
   // The first control in the tab order has the focus when the window opens.
   if (!order.empty()) order.front()->setFocus();
 
-  resize(metrics.Size(definition.clientWidth), metrics.Size(definition.clientHeight));
+  resize(metrics.WindowSize(definition.clientWidth), metrics.WindowSize(definition.clientHeight));
   AlignControls(this);
   FitFonts(metrics);
 }
@@ -214,7 +221,11 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
     loaded.control->ScaleFont(definition_.controls[loaded.index], metrics);
     loaded.control->Scale(definition_.controls[loaded.index], metrics);
   }
-  resize(metrics.Size(definition_.clientWidth), metrics.Size(definition_.clientHeight));
+  // A maximised or full-screen window keeps the size the window manager gave it, and lays out in it as
+  // in any other size.
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    resize(metrics.WindowSize(definition_.clientWidth), metrics.WindowSize(definition_.clientHeight));
+  }
   AlignControls(this);
   FitFonts(metrics);
 }
@@ -222,8 +233,33 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
 void TForm::FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors) {
   fittedFrame_ = frame;
   const screen::WindowFit fit = Fit(frame, monitors);
-  if (!(fit.metrics.scaling == metrics_.scaling)) Scale(fit.metrics);
-  move(fit.position);
+  if (!(fit.metrics.scaling == metrics_.scaling) || fit.metrics.pixelRatio != metrics_.pixelRatio) Scale(fit.metrics);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) move(fit.position);
+}
+
+void TForm::FollowPixelRatio() {
+  // Only a window fitted to its screen; one loaded for a screen given keeps that screen's scale.
+  if (!fitsScreen_ || controls_.empty() || !isWindow() || windowHandle() == nullptr) return;
+  const qreal ratio = windowHandle()->devicePixelRatio();
+  if (ratio == screenMetrics_.pixelRatio) return;
+  screenMetrics_ = screen::MeasureScreen(DesignOf(definition_), screen(), startup::UserScaleFactor(), ratio);
+  designedPosition_ = QPoint(screenMetrics_.ScreenPosition(definition_.left), screenMetrics_.ScreenPosition(definition_.top));
+  FitToScreen(fittedFrame_, screen::MeasureMonitors());
+}
+
+bool TForm::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+    case QEvent::ScreenChangeInternal:
+      FollowPixelRatio();
+      break;
+    default:
+      break;
+  }
+  return handled;
 }
 
 void TForm::KeepOnScreen() {
@@ -270,6 +306,7 @@ void TForm::Recolor() {
 
 void TForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  FollowPixelRatio();
   // A frame the toolkit draws itself, as on Wayland, is there once the window is shown, and no event
   // tells of it.
   shown_.start(0);

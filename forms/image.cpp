@@ -29,15 +29,23 @@ void TImage::Configure(const ControlDefinition& definition, const screen::Screen
 void TImage::Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
   TControl::Scale(definition, metrics);
   // Scaled like every other size, so that the picture keeps clear of its neighbours at any resolution.
-  const QSize size = definition.autoSize && !picture_.Empty()
-                         ? QSize(metrics.Size(picture_.Width()), metrics.Size(picture_.Height()))
-                         : QSize(metrics.Size(definition.width), metrics.Size(definition.height));
-  ShowPicture(picture_, size, definition.autoSize);
+  // Drawn from the decoded picture at the rule's size in device pixels, which a fractional pixel ratio
+  // would round differently by way of whole widget pixels.
+  const bool own = definition.autoSize && !picture_.Empty();
+  const int width = own ? picture_.Width() : definition.width;
+  const int height = own ? picture_.Height() : definition.height;
+  Show(QSize(metrics.Size(width), metrics.Size(height)), QSize(metrics.DeviceSize(width), metrics.DeviceSize(height)),
+       definition.autoSize);
 }
 
 void TImage::ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, bool autoSize) {
   picture_ = picture;
+  Show(displaySize, QSize(), autoSize);
+}
+
+void TImage::Show(QSize displaySize, QSize deviceSize, bool autoSize) {
   displaySize_ = displaySize;
+  deviceSize_ = deviceSize;
   if (autoSize) resize(displaySize);
   RenderScaled();
   update();
@@ -45,7 +53,8 @@ void TImage::ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, 
 
 void TImage::RenderScaled() {
   const qreal ratio = devicePixelRatioF();
-  scaled_ = picture::ScaledPicture(picture_.Image(), (QSizeF(displaySize_) * ratio).toSize());
+  const QSize device = deviceSize_.isValid() ? deviceSize_ : (QSizeF(displaySize_) * ratio).toSize();
+  scaled_ = picture::ScaledPicture(picture_.Image(), device);
   if (!scaled_.isNull()) scaled_.setDevicePixelRatio(ratio);
 }
 

@@ -31,10 +31,14 @@ class TImage : public QWidget, public TControl {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Shows the picture at `displaySize` widget pixels, drawn at `deviceSize` device pixels where that is
+  // valid, else at the display size times the pixel ratio.
+  void Show(QSize displaySize, QSize deviceSize, bool autoSize);
   void RenderScaled();
 
   picture::TJPEGImage picture_;
   QSize displaySize_;
+  QSize deviceSize_;
   QImage scaled_;
 };
 
