@@ -224,7 +224,11 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
   // A maximised or full-screen window keeps the size the window manager gave it, and lays out in it as
   // in any other size.
   if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    resize(metrics.WindowSize(definition_.clientWidth), metrics.WindowSize(definition_.clientHeight));
+    // The frame Qt draws itself on Wayland is in the window's buffer; a window manager's on X11 is not, and
+    // there the pixel ratio is whole.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    resize(metrics.WindowSize(definition_.clientWidth, frame.left() + frame.right()),
+           metrics.WindowSize(definition_.clientHeight, frame.top() + frame.bottom()));
   }
   AlignControls(this);
   FitFonts(metrics);
@@ -245,6 +249,18 @@ void TForm::FollowPixelRatio() {
   screenMetrics_ = screen::MeasureScreen(DesignOf(definition_), screen(), startup::UserScaleFactor(), ratio);
   designedPosition_ = QPoint(screenMetrics_.ScreenPosition(definition_.left), screenMetrics_.ScreenPosition(definition_.top));
   FitToScreen(fittedFrame_, screen::MeasureMonitors());
+}
+
+bool TForm::KeepWholeDevicePixels() {
+  if (!isWindow() || windowHandle() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return false;
+  const qreal ratio = windowHandle()->devicePixelRatio();
+  const QMargins frame = windowHandle()->frameMargins();
+  const QSize whole(screen::WholeDeviceLength(qRound(width() * ratio), ratio, frame.left() + frame.right()),
+                    screen::WholeDeviceLength(qRound(height() * ratio), ratio, frame.top() + frame.bottom()));
+  if (whole == size()) return false;
+  resize(whole);
+  return true;
 }
 
 bool TForm::event(QEvent* event) {
@@ -377,6 +393,7 @@ void TForm::paintEvent(QPaintEvent* event) {
 
 void TForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (KeepWholeDevicePixels()) return;
   AlignControls(this);
   KeepOnScreen();
 }

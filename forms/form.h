@@ -145,6 +145,10 @@ class TForm : public QWidget {
   // or the window moves to another output), the window laid out again for it, once; the boxes keep their
   // text, caret and scrolling.
   void FollowPixelRatio();
+  // A size the compositor or the user gives a window that is neither maximised nor full screen taken to
+  // the nearest one of whole device pixels (screen::WholeDeviceLength), as a compositor that keeps a
+  // window's size in its own pixels across a change of scale may give it another; true where it resized.
+  bool KeepWholeDevicePixels();
   // Once the window manager's frame is known: the window fitted again where the frame is not the one it was
   // fitted for, else moved as little as keeps it all on the screen.
   void KeepOnScreen();

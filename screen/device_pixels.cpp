@@ -37,13 +37,13 @@ std::array<DeviceBox, 4> RingBands(const DeviceBox& box, int gap, int width) {
   return InnerBands({box.left - out, box.top - out, box.right + out, box.bottom + out}, width);
 }
 
-int WholeDeviceLength(int device, qreal ratio) {
+int WholeDeviceLength(int device, qreal ratio, int margin) {
   if (!(ratio > 0)) return device;
   const int nearest = static_cast<int>(std::lround(device / ratio));
   for (int step = 1; step <= 8; ++step) {
     if (!IsWhole(step * ratio)) continue;
-    if (nearest < step) break;
-    return step * static_cast<int>(std::lround(device / (ratio * step)));
+    const int whole = step * static_cast<int>(std::lround((device / ratio + margin) / step)) - margin;
+    return whole >= step ? whole : nearest;
   }
   return nearest;
 }

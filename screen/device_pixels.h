@@ -36,10 +36,12 @@ std::array<DeviceBox, 4> InnerBands(const DeviceBox& box, int width);
 std::array<DeviceBox, 4> RingBands(const DeviceBox& box, int gap, int width);
 
 // The length in widget pixels of a window `device` device pixels long at `ratio`: the nearest whole number
-// of widget pixels that is a whole number of device pixels too, so that the window's buffer is exactly the
-// size the compositor shows it at and is never stretched. Where a widget pixel is a simple fraction of
-// device pixels that steps by a few widget pixels (two at 3/2, four at 5/4, 7/4 and 9/4); a ratio with no
-// such step up to eight widget pixels, or a length shorter than the step, is rounded to the nearest one.
-int WholeDeviceLength(int device, qreal ratio);
+// of widget pixels that, with `margin` widget pixels of the frame the program draws itself around it (a
+// Wayland window's own title bar and borders, in its buffer), is a whole number of device pixels, so that
+// the window's buffer is exactly the size the compositor shows it at and is never stretched. Where a widget
+// pixel is a simple fraction of device pixels that steps by a few widget pixels (two at 3/2, four at 5/4,
+// 7/4 and 9/4); a ratio with no such step up to eight widget pixels, or a length shorter than the step, is
+// rounded to the nearest one.
+int WholeDeviceLength(int device, qreal ratio, int margin = 0);
 
 }  // namespace screen

@@ -55,9 +55,12 @@ struct ScreenMetrics {
 
   // A design size scaled to the screen, in widget pixels.
   int Size(int design) const { return qRound(scaling.Scale(design) / pixelRatio); }
-  // A window's design length scaled to the screen, in widget pixels that are whole device pixels too
-  // (WholeDeviceLength); the same as Size at a whole pixel ratio.
-  int WindowSize(int design) const { return WholeDeviceLength(scaling.Scale(design), pixelRatio); }
+  // A window's design length scaled to the screen, in widget pixels that with the frame it draws itself
+  // (`margin` widget pixels, in its buffer) are whole device pixels (WholeDeviceLength); the same as Size
+  // at a whole pixel ratio.
+  int WindowSize(int design, int margin = 0) const {
+    return WholeDeviceLength(scaling.Scale(design), pixelRatio, margin);
+  }
   // A design size scaled to the screen, in device pixels.
   int DeviceSize(int design) const { return scaling.Scale(design); }
   // A design position on the screen itself, which follows the pixel ratio only.

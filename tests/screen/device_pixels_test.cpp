@@ -84,9 +84,10 @@ TEST(InnerBands, AreTheSameWidthOnAllFourSidesInsideTheBox) {
   EXPECT_EQ(right, (DeviceBox{21, 9, 23, 31}));
 }
 
-// The window's length: whole widget pixels that are whole device pixels too where the ratio allows a step
-// of up to eight widget pixels, within half a step of the length asked for, and that length itself at a
-// whole ratio.
+// The window's length: whole widget pixels that, with the frame a Wayland window draws in its own buffer
+// (none, or Qt's own borders and title bar: 6 and 33 widget pixels), are whole device pixels too where the
+// ratio allows a step of up to eight widget pixels, within half a step of the length asked for; at a whole
+// ratio that length itself.
 TEST(WholeDeviceLength, IsWholeDevicePixelsAndNearestToTheLengthAsked) {
   for (const qreal ratio : Ratios()) {
     SCOPED_TRACE("ratio " + std::to_string(ratio));
@@ -94,15 +95,20 @@ TEST(WholeDeviceLength, IsWholeDevicePixelsAndNearestToTheLengthAsked) {
     for (int s = 1; s <= 8 && step == 0; ++s) {
       if (std::abs(s * ratio - std::round(s * ratio)) < 1e-6) step = s;
     }
-    for (int device = 300; device <= 3000; ++device) {
-      const int length = WholeDeviceLength(device, ratio);
-      const qreal shown = length * ratio;
-      if (step == 0) {
-        ASSERT_EQ(length, std::lround(device / ratio)) << device;
-        continue;
+    for (const int margin : {0, 6, 33}) {
+      for (int device = 300; device <= 3000; ++device) {
+        const int length = WholeDeviceLength(device, ratio, margin);
+        if (step == 0) {
+          ASSERT_EQ(length, std::lround(device / ratio)) << device;
+          continue;
+        }
+        const qreal buffer = (length + margin) * ratio;
+        ASSERT_LT(std::abs(buffer - std::round(buffer)), 1e-6) << device << " comes to a buffer of " << buffer;
+        ASSERT_LE(std::abs(length * ratio - device), step * ratio / 2 + 1e-6) << device << " comes to " << length;
+        if (step == 1) {
+          ASSERT_EQ(length, std::lround(device / ratio)) << device;
+        }
       }
-      ASSERT_LT(std::abs(shown - std::round(shown)), 1e-6) << device << " comes to " << shown;
-      ASSERT_LE(std::abs(shown - device), step * ratio / 2 + 1e-6) << device << " comes to " << shown;
     }
   }
   // The table's window at 125 to 200 %: the X11 rule's device sizes at Xft.dpi 96 times the ratio.
@@ -115,6 +121,9 @@ TEST(WholeDeviceLength, IsWholeDevicePixelsAndNearestToTheLengthAsked) {
   EXPECT_EQ(WholeDeviceLength(1777, 2), 889);
   EXPECT_EQ(WholeDeviceLength(782, 1), 782);
   EXPECT_EQ(WholeDeviceLength(782, 0), 782);
+  // With Qt's own title bar and borders on GNOME: 517 + 33 widget pixels are 825 device pixels.
+  EXPECT_EQ(WholeDeviceLength(774, 1.5, 33), 517);
+  EXPECT_EQ(WholeDeviceLength(1350, 1.5, 6), 900);
 }
 
 }  // namespace
