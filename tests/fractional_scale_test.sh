@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real window on the Wayland desktops people run at 100 to 200 %: KWin's virtual output at scale 1,
+# 1.25, 1.5, 1.75 and 2, set as System Settings sets it (kscreen-doctor), and mutter headless at 1.25 and
+# 1.5 with its fractional scales on (gdctl), each telling the window its scale through
+# wp_fractional_scale_v1. At each: a search through the accessibility tree; the buffer the window last
+# committed, read from its shared memory as its own protocol log (WAYLAND_DEBUG) names it: exactly the
+# size the compositor shows it at in device pixels (nothing stretched), its client area as large as on
+# X11 at Xft.dpi 96 times the scale within two widget pixels, and every box's frame one width of whole
+# device pixels on all four sides. On KWin the scale is changed from 150 to 125 % while the window is
+# open: it is laid out again as one opened at 125 %, its boxes' text, caret and scrolling kept.
+# Usage: fractional_scale_test.sh KELBAST OUTPUT-DIRECTORY LISTINGS-FIXTURE
+set -euo pipefail
+kelbast=$1 out=$2 fixture=$3
+here=$(dirname "$0")
+mkdir -p "$out"
+# shellcheck source=../script/lib/xsession.sh
+source "$here/../script/lib/xsession.sh"
+needs kwin_wayland kscreen-doctor mutter gdctl gsettings
+needs_python_modules PIL
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
+start_accessibility_bus
+split_listings "$fixture"
+# mutter reads its fractional scales' switch from GSettings: a settings file of the test's own.
+export XDG_CONFIG_HOME="$work/config" GSETTINGS_BACKEND=keyfile
+mkdir -p "$XDG_CONFIG_HOME"
+gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']"
+
+# The client area's size in device pixels on X11 at Xft.dpi 96 times each scale (RealWindow.EveryScreenScale).
+declare -A x11_rule=([1]=782x448 [1.25]=1066x611 [1.5]=1350x774 [1.75]=1492x855 [2]=1777x1018)
+
+# What the window last committed: ratio, buffer and shown sizes, as committed_buffer.py prints them.
+committed() { "$here/committed_buffer.py" --pid "$pid" --log "$log"; }
+
+# Starts Kelbast on the compositor of WAYLAND_DISPLAY with its protocol log, and waits for its window.
+start_kelbast() {
+  log=$work/kelbast-$1.log
+  WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$kelbast" 2>"$log" >/dev/null &
+  pid=$!
+  pids+=("$pid")
+  a11y extents Kelbast >/dev/null || fail "$1: no window: $(grep -v '^\[' "$log" | tail -n 5)"
+}
+
+# Searches, waits for the listings and a still window, and checks what it committed at SCALE. Sets
+# `client` to the client area's extents and `shot` to the buffer's picture.
+search_and_check() {
+  local name=$1 scale=$2 ratio bw bh sw sh count cw ch expected_w expected_h
+  a11y action SearchBtn Press
+  wait_for shows_listings || fail "$name: the boxes do not hold the listings"
+  committed >/dev/null 2>&1 || wait_for committed || fail "$name: nothing committed"
+  wait_until_settled committed >/dev/null || fail "$name: the window never stops committing"
+  shot=$out/fractional-$name.png
+  read -r ratio bw bh sw sh count < <("$here/committed_buffer.py" --pid "$pid" --log "$log" --out "$shot") ||
+    fail "$name: the committed buffer cannot be read"
+  read -r _ _ cw ch < <(a11y extents Kelbast)
+  client="$cw $ch"
+  awk -v r="$ratio" -v s="$scale" 'BEGIN { exit !(r - s < 0.01 && s - r < 0.01) }' ||
+    fail "$name: the compositor asked for a scale of $ratio"
+  # Shown at its size in device pixels: the buffer is the shown size times the scale, exactly.
+  awk -v r="$ratio" -v bw="$bw" -v bh="$bh" -v sw="$sw" -v sh="$sh" \
+    'BEGIN { exit !(sw * r == bw && sh * r == bh) }' ||
+    fail "$name: a buffer of ${bw}x$bh shown at ${sw}x$sh logical pixels, which are $(awk -v r="$ratio" \
+      -v w="$sw" -v h="$sh" 'BEGIN { print w * r "x" h * r }') device pixels: stretched"
+  IFS=x read -r expected_w expected_h <<<"${x11_rule[$scale]}"
+  awk -v r="$ratio" -v w="$cw" -v h="$ch" -v ew="$expected_w" -v eh="$expected_h" \
+    'function abs(v) { return v < 0 ? -v : v } BEGIN { exit !(abs(w * r - ew) <= 2 * r && abs(h * r - eh) <= 2 * r) }' ||
+    fail "$name: client area ${cw}x$ch, $(awk -v r="$ratio" -v w="$cw" -v h="$ch" 'BEGIN { print w * r "x" h * r }')" \
+      "device pixels, where X11 at Xft.dpi 96 times $scale gives ${x11_rule[$scale]}"
+  # The client area stands where the frame Qt draws itself leaves it: its borders alike on the left, right
+  # and bottom, the title bar above.
+  local side top
+  side=$(awk -v r="$ratio" -v b="$bw" -v w="$cw" 'BEGIN { printf "%d", (b - w * r) / 2 + 0.5 }')
+  top=$(awk -v r="$ratio" -v b="$bh" -v h="$ch" -v s="$side" 'BEGIN { printf "%d", b - h * r - s + 0.5 }')
+  local image
+  for image in "$shot" "${shot%.png}"-[0-9].png; do
+    [ -e "$image" ] || continue
+    timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$image" --scale "$ratio" \
+      --device-origin "$side" "$top" >"$work/check-$name.txt" ||
+      { cat "$work/check-$name.txt"; fail "$name: the window is not as it should be ($image)"; }
+  done
+  echo "ok: $name: scale $ratio, buffer ${bw}x$bh shown at ${sw}x$sh ($count of that size), client ${cw}x$ch," \
+    "X11 rule ${x11_rule[$scale]}, $(grep -c '^ok: .*frame line' "$work/check-$name.txt") frame lines whole"
+}
+
+# KWin's virtual output, large enough for the window at every scale, so that none is fitted smaller.
+start_kwin() {
+  socket=kelbast-kwin-$1
+  kwin_wayland --virtual --no-lockscreen --width 2560 --height 1440 --socket "$socket" >"$work/kwin-$1.log" 2>&1 &
+  kwin=$!
+  pids+=("$kwin")
+  wait_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "KWin did not start: $(tail -n 5 "$work/kwin-$1.log")"
+  export WAYLAND_DISPLAY=$socket
+  kscreen-doctor "output.Virtual-0.scale.$1" >"$work/kscreen-$1.log" 2>&1 ||
+    fail "kscreen-doctor could not set $1: $(cat "$work/kscreen-$1.log")"
+}
+
+for scale in 1 1.25 1.5 1.75 2; do
+  start_kwin "$scale"
+  start_kelbast "kwin-$scale"
+  search_and_check "kwin-$scale" "$scale"
+  if [ "$scale" = 1.25 ]; then
+    a11y dump >"$work/layout-1.25.txt"
+  fi
+  if [ "$scale" = 1.5 ]; then
+    # The scale changed while the window is open: its boxes keep what they hold, where they are.
+    a11y caret 'Explanation and tested arrangements' 2000 >/dev/null
+    before="$(a11y caret 'Explanation and tested arrangements') $(a11y top 'Explanation and tested arrangements')"
+    kscreen-doctor output.Virtual-0.scale.1.25 >/dev/null 2>&1 || fail "kscreen-doctor could not set 1.25"
+    # Laid out again for the new ratio: the controls stand where a window opened at 125 % has them.
+    wait_until_settled committed >/dev/null || fail "the window never stops committing after the change"
+    grep -E '^ +(image|button|text)' "$work/layout-1.25.txt" >"$work/expected-layout.txt"
+    same_layout() { a11y dump | grep -E '^ +(image|button|text)' | cmp -s - "$work/expected-layout.txt"; }
+    wait_for same_layout || { a11y dump; fail "after the change to 125 %, not laid out as at 125 %"; }
+    after="$(a11y caret 'Explanation and tested arrangements') $(a11y top 'Explanation and tested arrangements')"
+    [ "$before" = "$after" ] || fail "caret and first line shown $before before the change, $after after it"
+    shows_listings || fail "the boxes lost their listings when the scale changed"
+    read -r ratio bw bh sw sh _ < <(committed)
+    awk -v r="$ratio" -v bw="$bw" -v bh="$bh" -v sw="$sw" -v sh="$sh" \
+      'BEGIN { exit !(r == 1.25 && sw * r == bw && sh * r == bh) }' ||
+      fail "after the change: a buffer of ${bw}x$bh shown at ${sw}x$sh at a scale of $ratio"
+    echo "ok: from 150 to 125 % while open: laid out as at 125 %, caret and first line shown kept ($after)," \
+      "buffer ${bw}x$bh shown at ${sw}x$sh"
+  fi
+  end_processes "$pid" "$kwin"
+  wait "$pid" "$kwin" 2>/dev/null || true
+done
+
+for scale in 1.25 1.5; do
+  socket=kelbast-mutter-$scale
+  mutter --headless --wayland --no-x11 --wayland-display "$socket" --virtual-monitor 1920x1080 \
+    >"$work/mutter-$scale.log" 2>&1 &
+  mutter=$!
+  pids+=("$mutter")
+  wait_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "mutter did not start: $(tail -n 5 "$work/mutter-$scale.log")"
+  export WAYLAND_DISPLAY=$socket
+  wait_for gdctl show || fail "mutter's display configuration does not answer"
+  gdctl set --logical-monitor --primary --monitor Meta-0 --scale "$scale" >"$work/gdctl-$scale.log" 2>&1 ||
+    fail "gdctl could not set $scale: $(cat "$work/gdctl-$scale.log")"
+  start_kelbast "mutter-$scale"
+  search_and_check "mutter-$scale" "$scale"
+  end_processes "$pid" "$mutter"
+  wait "$pid" "$mutter" 2>/dev/null || true
+done
