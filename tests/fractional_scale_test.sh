@@ -7,7 +7,8 @@
 # size the compositor shows it at in device pixels (nothing stretched), its client area as large as on
 # X11 at Xft.dpi 96 times the scale within two widget pixels, and every box's frame one width of whole
 # device pixels on all four sides. On KWin the scale is changed from 150 to 125 % while the window is
-# open: it is laid out again as one opened at 125 %, its boxes' text, caret and scrolling kept.
+# open: it is laid out again as one opened at 125 %, its boxes' text, caret and scrolling kept. On mutter at
+# 200 %, where the window is maximised, it lays out as a resize does.
 # Usage: fractional_scale_test.sh KELBAST OUTPUT-DIRECTORY LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 out=$2 fixture=$3
@@ -124,19 +125,43 @@ for scale in 1 1.25 1.5 1.75 2; do
   wait "$pid" "$kwin" 2>/dev/null || true
 done
 
-for scale in 1.25 1.5; do
-  socket=kelbast-mutter-$scale
+# mutter's virtual monitor of 1920x1080 at a scale: at 200 % its 960x540 logical pixels are too few for the
+# window, which mutter then maximises.
+start_mutter() {
+  socket=kelbast-mutter-$1
   mutter --headless --wayland --no-x11 --wayland-display "$socket" --virtual-monitor 1920x1080 \
-    >"$work/mutter-$scale.log" 2>&1 &
+    >"$work/mutter-$1.log" 2>&1 &
   mutter=$!
   pids+=("$mutter")
-  wait_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "mutter did not start: $(tail -n 5 "$work/mutter-$scale.log")"
+  wait_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "mutter did not start: $(tail -n 5 "$work/mutter-$1.log")"
   export WAYLAND_DISPLAY=$socket
   wait_for gdctl show || fail "mutter's display configuration does not answer"
-  gdctl set --logical-monitor --primary --monitor Meta-0 --scale "$scale" >"$work/gdctl-$scale.log" 2>&1 ||
-    fail "gdctl could not set $scale: $(cat "$work/gdctl-$scale.log")"
+  gdctl set --logical-monitor --primary --monitor Meta-0 --scale "$1" >"$work/gdctl-$1.log" 2>&1 ||
+    fail "gdctl could not set $1: $(cat "$work/gdctl-$1.log")"
+}
+
+for scale in 1.25 1.5; do
+  start_mutter "$scale"
   start_kelbast "mutter-$scale"
   search_and_check "mutter-$scale" "$scale"
   end_processes "$pid" "$mutter"
   wait "$pid" "$mutter" 2>/dev/null || true
 done
+
+# Maximised, the window lays out as a resize does: the panel and the credit line reach across it, and the
+# buffer is the whole output.
+start_mutter 2
+start_kelbast mutter-maximised
+a11y action SearchBtn Press
+wait_for shows_listings || fail "maximised: the boxes do not hold the listings"
+maximised() { [ "$(committed | cut -d' ' -f2,3)" = "1920 1080" ]; }
+wait_for maximised || fail "maximised: mutter did not maximise the window: $(committed)"
+wait_until_settled committed >/dev/null || fail "maximised: the window never stops committing"
+read -r _ _ cw ch < <(a11y extents Kelbast)
+read -r _ _ pw _ < <(a11y extents Puzzle)
+[ "$pw" = "$cw" ] || fail "maximised: the panel is $pw wide in a window $cw wide"
+"$here/committed_buffer.py" --pid "$pid" --log "$log" --out "$out/fractional-mutter-maximised.png" >/dev/null ||
+  fail "maximised: the committed buffer cannot be read"
+echo "ok: maximised by mutter at 200 %: client ${cw}x$ch, the panel as wide, buffer 1920x1080"
+end_processes "$pid" "$mutter"
+wait "$pid" "$mutter" 2>/dev/null || true
