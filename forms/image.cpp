@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include <cmath>
+
 #include "picture/jpeg_decoder.h"
 
 namespace forms {
@@ -34,8 +36,12 @@ void TImage::Scale(const ControlDefinition& definition, const screen::ScreenMetr
   const bool own = definition.autoSize && !picture_.Empty();
   const int width = own ? picture_.Width() : definition.width;
   const int height = own ? picture_.Height() : definition.height;
-  Show(QSize(metrics.Size(width), metrics.Size(height)), QSize(metrics.DeviceSize(width), metrics.DeviceSize(height)),
-       definition.autoSize);
+  const QSize device(metrics.DeviceSize(width), metrics.DeviceSize(height));
+  // Sized to itself, the control holds every device pixel of the picture: whole widget pixels rounded up.
+  const auto holding = [&](int pixels) { return static_cast<int>(std::ceil(pixels / metrics.pixelRatio - 1e-9)); };
+  const QSize display = own ? QSize(holding(device.width()), holding(device.height()))
+                            : QSize(metrics.Size(width), metrics.Size(height));
+  Show(display, device, definition.autoSize);
 }
 
 void TImage::ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, bool autoSize) {
