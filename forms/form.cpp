@@ -247,7 +247,8 @@ void TForm::FollowPixelRatio() {
   const qreal ratio = windowHandle()->devicePixelRatio();
   if (ratio == screenMetrics_.pixelRatio) return;
   screenMetrics_ = screen::MeasureScreen(DesignOf(definition_), screen(), startup::UserScaleFactor(), ratio);
-  designedPosition_ = QPoint(screenMetrics_.ScreenPosition(definition_.left), screenMetrics_.ScreenPosition(definition_.top));
+  designedPosition_ =
+      QPoint(screenMetrics_.ScreenPosition(definition_.left), screenMetrics_.ScreenPosition(definition_.top));
   FitToScreen(fittedFrame_, screen::MeasureMonitors());
 }
 

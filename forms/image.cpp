@@ -39,8 +39,8 @@ void TImage::Scale(const ControlDefinition& definition, const screen::ScreenMetr
   const QSize device(metrics.DeviceSize(width), metrics.DeviceSize(height));
   // Sized to itself, the control holds every device pixel of the picture: whole widget pixels rounded up.
   const auto holding = [&](int pixels) { return static_cast<int>(std::ceil(pixels / metrics.pixelRatio - 1e-9)); };
-  const QSize display = own ? QSize(holding(device.width()), holding(device.height()))
-                            : QSize(metrics.Size(width), metrics.Size(height));
+  const QSize display =
+      own ? QSize(holding(device.width()), holding(device.height())) : QSize(metrics.Size(width), metrics.Size(height));
   Show(display, device, definition.autoSize);
 }
 

@@ -41,8 +41,8 @@ start_kelbast() {
   a11y extents Kelbast >/dev/null || fail "$1: no window: $(grep -v '^\[' "$log" | tail -n 5)"
 }
 
-# Searches, waits for the listings and a still window, and checks what it committed at SCALE. Sets
-# `client` to the client area's extents and `shot` to the buffer's picture.
+# Searches, waits for the listings and a still window, and checks what it committed at SCALE. Sets `shot`
+# to the buffer's picture.
 search_and_check() {
   local name=$1 scale=$2 ratio bw bh sw sh count cw ch expected_w expected_h
   a11y action SearchBtn Press
@@ -53,7 +53,6 @@ search_and_check() {
   read -r ratio bw bh sw sh count < <("$here/committed_buffer.py" --pid "$pid" --log "$log" --out "$shot") ||
     fail "$name: the committed buffer cannot be read"
   read -r _ _ cw ch < <(a11y extents Kelbast)
-  client="$cw $ch"
   awk -v r="$ratio" -v s="$scale" 'BEGIN { exit !(r - s < 0.01 && s - r < 0.01) }' ||
     fail "$name: the compositor asked for a scale of $ratio"
   # Shown at its size in device pixels: the buffer is the shown size times the scale, exactly.

@@ -94,7 +94,8 @@ class DevicePixelsTest : public testing::TestWithParam<qreal> {};
 TEST_P(DevicePixelsTest, FramesBevelAndFocusRingAreWholeDevicePixelsOnAllFourSides) {
   const qreal ratio = GetParam();
   // The window as laid out for a desktop at `ratio` times 96 pixels per inch.
-  const screen::ScreenMetrics metrics = screen::MetricsFor(96, ratio, 120, {"Arial", 18, 0, false}, &screen::TextHeight);
+  const screen::ScreenMetrics metrics =
+      screen::MetricsFor(96, ratio, 120, {"Arial", 18, 0, false}, &screen::TextHeight);
   TForm1 form(metrics);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
