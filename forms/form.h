@@ -117,7 +117,7 @@ class TForm : public QWidget {
   bool event(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // The focus ring around a control of its own that shows the focus.
+  // The frames of its own controls (the panel's bevel), and the focus ring around one that shows the focus.
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
