@@ -7,7 +7,8 @@
 # size the compositor shows it at in device pixels (nothing stretched), its client area as large as on
 # X11 at Xft.dpi 96 times the scale within two widget pixels, and every box's frame one width of whole
 # device pixels on all four sides. On KWin the scale is changed from 150 to 125 % while the window is
-# open: it is laid out again as one opened at 125 %, its boxes' text, caret and scrolling kept. On mutter at
+# open, and the window is moved from an output at 150 % to one at 125 %: each time it is laid out again as
+# one opened at 125 %, its boxes' text, caret and scrolling kept. On mutter at
 # 200 %, where the window is maximised, it lays out as a resize does.
 # Usage: fractional_scale_test.sh KELBAST OUTPUT-DIRECTORY LISTINGS-FIXTURE
 set -euo pipefail
@@ -16,7 +17,7 @@ here=$(dirname "$0")
 mkdir -p "$out"
 # shellcheck source=../script/lib/xsession.sh
 source "$here/../script/lib/xsession.sh"
-needs kwin_wayland kscreen-doctor mutter gdctl gsettings
+needs kwin_wayland kscreen-doctor gdbus mutter gdctl gsettings
 needs_python_modules PIL
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
 start_accessibility_bus
@@ -77,6 +78,9 @@ search_and_check() {
       --device-origin "$side" "$top" >"$work/check-$name.txt" ||
       { cat "$work/check-$name.txt"; fail "$name: the window is not as it should be ($image)"; }
   done
+  # The caret well down the listing, which scrolls the box there: what a change of scale is to keep.
+  a11y caret 'Explanation and tested arrangements' 2000 >/dev/null
+  before="$(a11y caret 'Explanation and tested arrangements') $(a11y top 'Explanation and tested arrangements')"
   echo "ok: $name: scale $ratio, buffer ${bw}x$bh shown at ${sw}x$sh ($count of that size), client ${cw}x$ch," \
     "X11 rule ${x11_rule[$scale]}, $(grep -c '^ok: .*frame line' "$work/check-$name.txt") frame lines whole"
 }
@@ -84,7 +88,8 @@ search_and_check() {
 # KWin's virtual output, large enough for the window at every scale, so that none is fitted smaller.
 start_kwin() {
   socket=kelbast-kwin-$1
-  kwin_wayland --virtual --no-lockscreen --width 2560 --height 1440 --socket "$socket" >"$work/kwin-$1.log" 2>&1 &
+  kwin_wayland --virtual --no-lockscreen --output-count "${2:-1}" --width 2560 --height 1440 --socket "$socket" \
+    >"$work/kwin-$1.log" 2>&1 &
   kwin=$!
   pids+=("$kwin")
   wait_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "KWin did not start: $(tail -n 5 "$work/kwin-$1.log")"
@@ -93,36 +98,67 @@ start_kwin() {
     fail "kscreen-doctor could not set $1: $(cat "$work/kscreen-$1.log")"
 }
 
+# Once the window is to be at 125 % (the scale changed, or the window moved): laid out again for the new
+# ratio, its controls where a window opened at 125 % has them, the caret and the first line shown in the
+# box as they were, the listings whole, and its buffer whole device pixels. Needs the layout at 125 %.
+laid_out_again() {
+  local what=$1 after ratio bw bh sw sh
+  wait_until_settled committed >/dev/null || fail "$what: the window never stops committing"
+  same_layout() { a11y dump | grep -E '^ +(image|button|text)' | cmp -s - "$work/expected-layout.txt"; }
+  wait_for same_layout || { a11y dump; fail "$what: not laid out as at 125 %"; }
+  after="$(a11y caret 'Explanation and tested arrangements') $(a11y top 'Explanation and tested arrangements')"
+  [ "$before" = "$after" ] || fail "$what: caret and first line shown $before before, $after after"
+  shows_listings || fail "$what: the boxes lost their listings"
+  read -r ratio bw bh sw sh _ < <(committed)
+  awk -v r="$ratio" -v bw="$bw" -v bh="$bh" -v sw="$sw" -v sh="$sh" \
+    'BEGIN { exit !(r == 1.25 && sw * r == bw && sh * r == bh) }' ||
+    fail "$what: a buffer of ${bw}x$bh shown at ${sw}x$sh at a scale of $ratio"
+  echo "ok: $what: laid out as at 125 %, caret and first line shown kept ($after), buffer ${bw}x$bh shown at" \
+    "${sw}x$sh"
+}
+
 for scale in 1 1.25 1.5 1.75 2; do
   start_kwin "$scale"
   start_kelbast "kwin-$scale"
   search_and_check "kwin-$scale" "$scale"
   if [ "$scale" = 1.25 ]; then
-    a11y dump >"$work/layout-1.25.txt"
+    a11y dump | grep -E '^ +(image|button|text)' >"$work/expected-layout.txt"
   fi
   if [ "$scale" = 1.5 ]; then
-    # The scale changed while the window is open: its boxes keep what they hold, where they are.
-    a11y caret 'Explanation and tested arrangements' 2000 >/dev/null
-    before="$(a11y caret 'Explanation and tested arrangements') $(a11y top 'Explanation and tested arrangements')"
     kscreen-doctor output.Virtual-0.scale.1.25 >/dev/null 2>&1 || fail "kscreen-doctor could not set 1.25"
-    # Laid out again for the new ratio: the controls stand where a window opened at 125 % has them.
-    wait_until_settled committed >/dev/null || fail "the window never stops committing after the change"
-    grep -E '^ +(image|button|text)' "$work/layout-1.25.txt" >"$work/expected-layout.txt"
-    same_layout() { a11y dump | grep -E '^ +(image|button|text)' | cmp -s - "$work/expected-layout.txt"; }
-    wait_for same_layout || { a11y dump; fail "after the change to 125 %, not laid out as at 125 %"; }
-    after="$(a11y caret 'Explanation and tested arrangements') $(a11y top 'Explanation and tested arrangements')"
-    [ "$before" = "$after" ] || fail "caret and first line shown $before before the change, $after after it"
-    shows_listings || fail "the boxes lost their listings when the scale changed"
-    read -r ratio bw bh sw sh _ < <(committed)
-    awk -v r="$ratio" -v bw="$bw" -v bh="$bh" -v sw="$sw" -v sh="$sh" \
-      'BEGIN { exit !(r == 1.25 && sw * r == bw && sh * r == bh) }' ||
-      fail "after the change: a buffer of ${bw}x$bh shown at ${sw}x$sh at a scale of $ratio"
-    echo "ok: from 150 to 125 % while open: laid out as at 125 %, caret and first line shown kept ($after)," \
-      "buffer ${bw}x$bh shown at ${sw}x$sh"
+    laid_out_again "from 150 to 125 % while open"
   fi
   end_processes "$pid" "$kwin"
   wait "$pid" "$kwin" 2>/dev/null || true
 done
+
+# The window moved by the compositor from an output at 150 % to one at 125 %, through a KWin script.
+start_kwin moved 2
+kscreen-doctor output.Virtual-1.scale.1.25 >/dev/null 2>&1 || fail "kscreen-doctor could not set 1.25"
+kscreen-doctor output.Virtual-0.scale.1.5 >/dev/null 2>&1 || fail "kscreen-doctor could not set 1.5"
+start_kelbast kwin-moved
+search_and_check kwin-moved 1.5
+cat >"$work/move.js" <<'SCRIPT'
+for (const window of workspace.windowList()) {
+  if (window.caption == "Kelbast") {
+    const output = workspace.screens[1].geometry;
+    const frame = window.frameGeometry;
+    window.frameGeometry = {x: output.x + output.width - frame.width - 20, y: output.y + 20,
+                            width: frame.width, height: frame.height};
+  }
+}
+SCRIPT
+move_window() {
+  local script
+  script=$(gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+    --method org.kde.kwin.Scripting.loadScript "$work/move.js" kelbast-move | tr -dc '0-9') &&
+    gdbus call --session --dest org.kde.KWin --object-path "/Scripting/Script$script" \
+      --method org.kde.kwin.Script.run >/dev/null
+}
+move_window || fail "KWin did not run the script that moves the window"
+laid_out_again "moved from an output at 150 % to one at 125 %"
+end_processes "$pid" "$kwin"
+wait "$pid" "$kwin" 2>/dev/null || true
 
 # mutter's virtual monitor of 1920x1080 at a scale: at 200 % its 960x540 logical pixels are too few for the
 # window, which mutter then maximises.
