@@ -8,8 +8,8 @@
 # X11 at Xft.dpi 96 times the scale within two widget pixels, and every box's frame one width of whole
 # device pixels on all four sides. On KWin the scale is changed from 150 to 125 % while the window is
 # open, and the window is moved from an output at 150 % to one at 125 %: each time it is laid out again as
-# one opened at 125 %, its boxes' text, caret and scrolling kept. On mutter at
-# 200 %, where the window is maximised, it lays out as a resize does.
+# one opened at 125 %, its boxes' text, caret and scrolling kept. On mutter at 200 %, where the window is
+# maximised, it lays out as a resize does. Each buffer's findings are kept beside its picture.
 # Usage: fractional_scale_test.sh KELBAST OUTPUT-DIRECTORY LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 out=$2 fixture=$3
@@ -75,14 +75,14 @@ search_and_check() {
   for image in "$shot" "${shot%.png}"-[0-9].png; do
     [ -e "$image" ] || continue
     timeout 60 "$here/window_check.py" --pid "$pid" --screenshot "$image" --scale "$ratio" \
-      --device-origin "$side" "$top" >"$work/check-$name.txt" ||
-      { cat "$work/check-$name.txt"; fail "$name: the window is not as it should be ($image)"; }
+      --device-origin "$side" "$top" >"$out/fractional-$name.txt" ||
+      { cat "$out/fractional-$name.txt"; fail "$name: the window is not as it should be ($image)"; }
   done
   # The caret well down the listing, which scrolls the box there: what a change of scale is to keep.
   a11y caret 'Explanation and tested arrangements' 2000 >/dev/null
   before="$(a11y caret 'Explanation and tested arrangements') $(a11y top 'Explanation and tested arrangements')"
   echo "ok: $name: scale $ratio, buffer ${bw}x$bh shown at ${sw}x$sh ($count of that size), client ${cw}x$ch," \
-    "X11 rule ${x11_rule[$scale]}, $(grep -c '^ok: .*frame line' "$work/check-$name.txt") frame lines whole"
+    "X11 rule ${x11_rule[$scale]}, $(grep -c '^ok: .*frame line' "$out/fractional-$name.txt") frame lines whole"
 }
 
 # KWin's virtual output, large enough for the window at every scale, so that none is fitted smaller.
