@@ -30,7 +30,9 @@ void FillDevicePixels(QPainter& painter, const screen::DeviceBox& box, const QCo
 
 void PaintFrameLines(QPainter& painter, const QRectF& rect, const QColor& topLeft, const QColor& bottomRight) {
   const int width = screen::DeviceLineWidth(DeviceRatioOf(painter));
-  const auto [top, bottom, left, right] = screen::InnerBands(DevicePixelsOf(painter, rect), width);
+  auto [top, bottom, left, right] = screen::InnerBands(DevicePixelsOf(painter, rect), width);
+  // As a raised panel is drawn: the right line runs up to the top, over the top line's end.
+  right.top = top.top;
   FillDevicePixels(painter, top, topLeft);
   FillDevicePixels(painter, left, topLeft);
   FillDevicePixels(painter, bottom, bottomRight);

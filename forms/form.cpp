@@ -68,10 +68,6 @@ constexpr std::chrono::milliseconds kFrameAnswerWait(200);
 // borders as large as common desktops draw them.
 constexpr QMargins kCommonFrame(5, 37, 5, 5);
 
-}  // namespace
-
-namespace {
-
 screen::Design DesignOf(const FormDefinition& definition) {
   return {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight};
 }
