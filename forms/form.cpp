@@ -253,8 +253,8 @@ bool TForm::KeepWholeDevicePixels() {
     return false;
   const qreal ratio = windowHandle()->devicePixelRatio();
   const QMargins frame = windowHandle()->frameMargins();
-  const QSize whole(screen::WholeDeviceLength(qRound(width() * ratio), ratio, frame.left() + frame.right()),
-                    screen::WholeDeviceLength(qRound(height() * ratio), ratio, frame.top() + frame.bottom()));
+  const QSize whole(screen::WholeDeviceLengthWithin(width(), ratio, frame.left() + frame.right()),
+                    screen::WholeDeviceLengthWithin(height(), ratio, frame.top() + frame.bottom()));
   if (whole == size()) return false;
   resize(whole);
   return true;

@@ -146,8 +146,9 @@ class TForm : public QWidget {
   // text, caret and scrolling.
   void FollowPixelRatio();
   // A size the compositor or the user gives a window that is neither maximised nor full screen taken to
-  // the nearest one of whole device pixels (screen::WholeDeviceLength), as a compositor that keeps a
-  // window's size in its own pixels across a change of scale may give it another; true where it resized.
+  // the largest within it of whole device pixels (screen::WholeDeviceLengthWithin), as a compositor that
+  // keeps a window's size in its own pixels across a change of scale may give it another, and a tile of
+  // the screen is never overrun; true where it resized.
   bool KeepWholeDevicePixels();
   // Once the window manager's frame is known: the window fitted again where the frame is not the one it was
   // fitted for, else moved as little as keeps it all on the screen.

@@ -48,4 +48,14 @@ int WholeDeviceLength(int device, qreal ratio, int margin) {
   return nearest;
 }
 
+int WholeDeviceLengthWithin(int length, qreal ratio, int margin) {
+  if (!(ratio > 0)) return length;
+  for (int step = 1; step <= 8; ++step) {
+    if (!IsWhole(step * ratio)) continue;
+    const int whole = (length + margin) / step * step - margin;
+    return whole > 0 ? whole : length;
+  }
+  return length;
+}
+
 }  // namespace screen

@@ -44,4 +44,9 @@ std::array<DeviceBox, 4> RingBands(const DeviceBox& box, int gap, int width);
 // rounded to the nearest one.
 int WholeDeviceLength(int device, qreal ratio, int margin = 0);
 
+// The largest length of at most `length` widget pixels that, with `margin` more, is whole device pixels at
+// `ratio`, as WholeDeviceLength steps; `length` itself where no step up to eight widget pixels is whole or
+// no such length is left. A size the compositor gives, such as a tile of the screen, is never exceeded.
+int WholeDeviceLengthWithin(int length, qreal ratio, int margin = 0);
+
 }  // namespace screen

@@ -121,6 +121,30 @@ TEST(WholeDeviceLength, IsWholeDevicePixelsAndNearestToTheLengthAsked) {
   EXPECT_EQ(WholeDeviceLength(1777, 2), 889);
   EXPECT_EQ(WholeDeviceLength(782, 1), 782);
   EXPECT_EQ(WholeDeviceLength(782, 0), 782);
+  // Within a length given: the largest that is whole device pixels, less than a step below it.
+  for (const qreal ratio : Ratios()) {
+    int step = 0;
+    for (int s = 1; s <= 8 && step == 0; ++s) {
+      if (std::abs(s * ratio - std::round(s * ratio)) < 1e-6) step = s;
+    }
+    for (const int margin : {0, 6, 33}) {
+      for (int length = 100; length <= 1500; ++length) {
+        const int within = WholeDeviceLengthWithin(length, ratio, margin);
+        if (step == 0) {
+          ASSERT_EQ(within, length);
+          continue;
+        }
+        const qreal buffer = (within + margin) * ratio;
+        ASSERT_LT(std::abs(buffer - std::round(buffer)), 1e-6) << ratio << " " << margin << " " << length;
+        ASSERT_LE(within, length);
+        ASSERT_GT(within, length - step);
+      }
+    }
+  }
+  EXPECT_EQ(WholeDeviceLengthWithin(901, 1.25), 900);
+  EXPECT_EQ(WholeDeviceLengthWithin(903, 1.25), 900);
+  EXPECT_EQ(WholeDeviceLengthWithin(901, 1.5, 33), 901);  // 934 widget pixels, 1401 device pixels
+  EXPECT_EQ(WholeDeviceLengthWithin(901, 209.0 / 120), 901);
   // With Qt's own title bar and borders on GNOME: 517 + 33 widget pixels are 825 device pixels.
   EXPECT_EQ(WholeDeviceLength(774, 1.5, 33), 517);
   EXPECT_EQ(WholeDeviceLength(1350, 1.5, 6), 900);
