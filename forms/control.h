@@ -1,6 +1,7 @@
 // The base of every control kind: what the form's loader asks of a control, each kind answering for itself.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <optional>
@@ -12,6 +13,15 @@ class QAccessibleInterface;
 class QKeyEvent;
 
 namespace forms {
+
+// The frame a control's container paints around it: a line of whole device pixels along the inside of its
+// edge (screen::DeviceLineWidth), `topLeft` above and to the left and `bottomRight` below and to the
+// right, and the rest of the band between its edge and its contents in `field`, where it has one.
+struct ControlFrame {
+  QColor topLeft;
+  QColor bottomRight;
+  std::optional<QColor> field;
+};
 
 class TControl {
  public:
@@ -38,6 +48,11 @@ class TControl {
 
   // Whether the control draws its own focus ring; else its container draws it on the face around it.
   virtual bool MarksOwnFocus() const { return false; }
+
+  // The frame its container paints around it, none where it has none. A control draws no frame of its own:
+  // its painting is clipped to the device pixels Qt rounds its edges to, which at a fractional pixel ratio
+  // can fall one short of those the frame's line stands on.
+  virtual std::optional<ControlFrame> Frame() const { return std::nullopt; }
 
   Align align = Align::None;
   std::optional<int> tabOrder;

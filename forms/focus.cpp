@@ -8,6 +8,7 @@
 
 #include "forms/colors.h"
 #include "forms/control.h"
+#include "forms/device_lines.h"
 
 namespace forms {
 
@@ -35,13 +36,15 @@ QRectF RingBounds(const QRectF& marked, const FocusRing& ring) {
 }
 
 void PaintFocusRing(QPainter& painter, const QRectF& marked, const FocusRing& ring, const QColor& color) {
-  const QRectF outer = RingBounds(marked, ring);
-  const QRectF inner = marked.adjusted(-ring.gap, -ring.gap, ring.gap, ring.gap);
-  // Four bands, filled: no pen is centred on a pixel's edge, so none is blurred at any pixel ratio.
-  painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), ring.width), color);
-  painter.fillRect(QRectF(outer.left(), inner.bottom(), outer.width(), ring.width), color);
-  painter.fillRect(QRectF(outer.left(), inner.top(), ring.width, inner.height()), color);
-  painter.fillRect(QRectF(inner.right(), inner.top(), ring.width, inner.height()), color);
+  // Four bands of whole device pixels, filled, around the device pixels the marked control covers: no pen
+  // is centred on a pixel's edge, and at a fractional pixel ratio, where the control's edges fall between
+  // device pixels, each side is still as wide and as far off as the others.
+  const qreal ratio = DeviceRatioOf(painter);
+  const int gap = qRound(ring.gap * ratio);
+  const int width = qRound(ring.width * ratio);
+  for (const screen::DeviceBox& band : screen::RingBands(DevicePixelsOf(painter, marked), gap, width)) {
+    FillDevicePixels(painter, band, color);
+  }
 }
 
 namespace {
@@ -66,7 +69,8 @@ void PaintChildFocusRings(QWidget* container, QPainter& painter) {
 void UpdateFocusRing(QWidget* widget) {
   QWidget* container = widget->parentWidget();
   if (MarkedByContainer(widget) && container != nullptr) {
-    container->update(RingBounds(QRectF(widget->geometry()), RingFor(widget)).toAlignedRect());
+    // A device pixel more on every side, where the ring's bands are taken to whole device pixels.
+    container->update(RingBounds(QRectF(widget->geometry()), RingFor(widget)).toAlignedRect().adjusted(-1, -1, 1, 1));
   } else {
     widget->update();
   }

@@ -4,12 +4,14 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
 #include "forms/colors.h"
+#include "forms/device_lines.h"
 #include "forms/focus.h"
 
 #include "screen/fit.h"
@@ -44,12 +46,14 @@ constexpr std::chrono::milliseconds kFrameAnswerWait(200);
 // borders as large as common desktops draw them.
 constexpr QMargins kCommonFrame(5, 37, 5, 5);
 
+screen::Design DesignOf(const FormDefinition& definition) {
+  return {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight};
+}
+
 }  // namespace
 
 screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen) {
-  const screen::Design design{definition.pixelsPerInch, definition.font.name, definition.font.height,
-                              definition.textHeight};
-  return screen::MeasureScreen(design, screen, startup::UserScaleFactor());
+  return screen::MeasureScreen(DesignOf(definition), screen, startup::UserScaleFactor());
 }
 
 namespace {
@@ -163,7 +167,7 @@ void TForm::Build(const screen::ScreenMetrics& metrics) {
   // The first control in the tab order has the focus when the window opens.
   if (!order.empty()) order.front()->setFocus();
 
-  resize(metrics.Size(definition.clientWidth), metrics.Size(definition.clientHeight));
+  resize(metrics.WindowSize(definition.clientWidth), metrics.WindowSize(definition.clientHeight));
   AlignControls(this);
   FitFonts(metrics);
 }
@@ -185,7 +189,15 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
     loaded.control->ScaleFont(*loaded.definition, metrics);
     loaded.control->Scale(*loaded.definition, metrics);
   }
-  resize(metrics.Size(definition_.clientWidth), metrics.Size(definition_.clientHeight));
+  // A maximised or full-screen window keeps the size the window manager gave it, and lays out in it as
+  // in any other size.
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    // The frame Qt draws itself on Wayland is in the window's buffer; a window manager's on X11 is not, and
+    // there the pixel ratio is whole.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    resize(metrics.WindowSize(definition_.clientWidth, frame.left() + frame.right()),
+           metrics.WindowSize(definition_.clientHeight, frame.top() + frame.bottom()));
+  }
   AlignControls(this);
   FitFonts(metrics);
 }
@@ -193,8 +205,40 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
 void TForm::FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors) {
   fittedFrame_ = frame;
   const screen::WindowFit fit = Fit(frame, monitors);
-  if (!(fit.metrics.scaling == metrics_.scaling)) Scale(fit.metrics);
-  move(fit.position);
+  if (!(fit.metrics.scaling == metrics_.scaling) || fit.metrics.pixelRatio != metrics_.pixelRatio) Scale(fit.metrics);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) move(fit.position);
+}
+
+void TForm::FollowPixelRatio() {
+  // Only a window fitted to its screen; one loaded for a screen given keeps that screen's scale.
+  if (!fitsScreen_ || controls_.empty() || !isWindow() || windowHandle() == nullptr) return;
+  const qreal ratio = windowHandle()->devicePixelRatio();
+  if (ratio == screenMetrics_.pixelRatio) return;
+  screenMetrics_ = screen::MeasureScreen(DesignOf(definition_), screen(), startup::UserScaleFactor(), ratio);
+  designedPosition_ =
+      QPoint(screenMetrics_.ScreenPosition(definition_.left), screenMetrics_.ScreenPosition(definition_.top));
+  FitToScreen(fittedFrame_, screen::MeasureMonitors());
+}
+
+bool TForm::KeepWholeDevicePixels() {
+  if (!isWindow() || windowHandle() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return false;
+  const qreal ratio = windowHandle()->devicePixelRatio();
+  const QMargins frame = windowHandle()->frameMargins();
+  const QSize whole(screen::WholeDeviceLengthWithin(width(), ratio, frame.left() + frame.right()),
+                    screen::WholeDeviceLengthWithin(height(), ratio, frame.top() + frame.bottom()));
+  if (whole == size()) return false;
+  resize(whole);
+  return true;
+}
+
+bool TForm::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  // A compositor's fractional scale changes the ratio without moving the window to another screen.
+  if (event->type() == QEvent::DevicePixelRatioChange) FollowPixelRatio();
+#endif
+  return handled;
 }
 
 void TForm::KeepOnScreen() {
@@ -241,6 +285,10 @@ void TForm::Recolor() {
 
 void TForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (windowHandle() != nullptr) {
+    connect(windowHandle(), &QWindow::screenChanged, this, &TForm::FollowPixelRatio, Qt::UniqueConnection);
+  }
+  FollowPixelRatio();
   // A frame the toolkit draws itself, as on Wayland, is there once the window is shown, and no event
   // tells of it.
   shown_.start(0);
@@ -265,11 +313,13 @@ void TForm::LoadControls(const std::vector<ControlDefinition>& controls, QWidget
 void TForm::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   QPainter painter(this);
+  PaintChildFrames(this, painter);
   PaintChildFocusRings(this, painter);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (KeepWholeDevicePixels()) return;
   AlignControls(this);
   KeepOnScreen();
 }

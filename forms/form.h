@@ -86,9 +86,11 @@ class TForm : public QWidget {
   void FitFonts(const screen::ScreenMetrics& metrics);
 
   void changeEvent(QEvent* event) override;
+  // Follows the window's own pixel ratio, which the compositor can change while it is shown.
+  bool event(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // The focus ring around a control of its own that shows the focus.
+  // The frames of its own controls (the panel's bevel), and the focus ring around one that shows the focus.
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -110,6 +112,16 @@ class TForm : public QWidget {
                     const screen::ScreenMetrics& metrics);
   // Scales the window to fit its monitor with `frame` around it, and moves the frame's corner into place.
   void FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors);
+  // Where the window's own pixel ratio is not the one it was laid out for (on Wayland the compositor gives
+  // it one once it is shown, fractional where the desktop's scale is, and another when the scale changes
+  // or the window moves to another output), the window laid out again for it, once; the boxes keep their
+  // text, caret and scrolling.
+  void FollowPixelRatio();
+  // A size the compositor or the user gives a window that is neither maximised nor full screen taken to
+  // the largest within it of whole device pixels (screen::WholeDeviceLengthWithin), as a compositor that
+  // keeps a window's size in its own pixels across a change of scale may give it another, and a tile of
+  // the screen is never overrun; true where it resized.
+  bool KeepWholeDevicePixels();
   // Once the window manager's frame is known: the window fitted again where the frame is not the one it was
   // fitted for, else moved as little as keeps it all on the screen.
   void KeepOnScreen();

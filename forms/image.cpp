@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include <cmath>
+
 #include "picture/jpeg_decoder.h"
 
 namespace forms {
@@ -29,18 +31,23 @@ void TImage::Configure(const ControlDefinition& definition, const screen::Screen
 void TImage::Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
   TControl::Scale(definition, metrics);
   // Scaled like every other size, so that the picture keeps clear of its neighbours at any resolution.
-  const QSize size = definition.autoSize && !picture_.Empty()
-                         ? QSize(metrics.Size(picture_.Width()), metrics.Size(picture_.Height()))
-                         : QSize(metrics.Size(definition.width), metrics.Size(definition.height));
-  displaySize_ = size;
-  if (definition.autoSize) resize(size);
+  // Drawn from the decoded picture at the rule's size in device pixels, which a fractional pixel ratio
+  // would round differently by way of whole widget pixels.
+  const bool own = definition.autoSize && !picture_.Empty();
+  const int width = own ? picture_.Width() : definition.width;
+  const int height = own ? picture_.Height() : definition.height;
+  const QSize device(metrics.DeviceSize(width), metrics.DeviceSize(height));
+  // Sized to itself, the control holds every device pixel of the picture: whole widget pixels rounded up.
+  const auto holding = [&](int pixels) { return static_cast<int>(std::ceil(pixels / metrics.pixelRatio - 1e-9)); };
+  deviceSize_ = device;
+  if (definition.autoSize) resize(holding(device.width()), holding(device.height()));
   RenderScaled();
   update();
 }
 
 void TImage::RenderScaled() {
   const qreal ratio = devicePixelRatioF();
-  scaled_ = picture::ScaledPicture(picture_.Image(), (QSizeF(displaySize_) * ratio).toSize());
+  scaled_ = picture::ScaledPicture(picture_.Image(), deviceSize_);
   if (!scaled_.isNull()) scaled_.setDevicePixelRatio(ratio);
 }
 

@@ -31,7 +31,7 @@ class TImage : public QWidget, public TControl {
   void RenderScaled();
 
   picture::TJPEGImage picture_;
-  QSize displaySize_;
+  QSize deviceSize_;  // what it is drawn at
   QImage scaled_;
 };
 

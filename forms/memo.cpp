@@ -104,18 +104,18 @@ QString TMemo::Fitted(const QString& text, int replaced) const {
 }
 
 bool TMemo::event(QEvent* event) {
-  const bool handled = QPlainTextEdit::event(event);
-  if (event->type() == QEvent::Paint && frameShape() != QFrame::NoFrame) {
-    // The style's line can be as faint as the face around it (Fusion's is under 2:1 even on its light
-    // palette). The frame is the whole band between the box's edge and its inside, which is whole widget
-    // pixels and so whole device pixels at any whole pixel ratio: filled, it is one crisp line with the
-    // field right inside it, whatever the style drew there. A line one device pixel wide would leave the
-    // rest of the band to the style where a widget pixel is two or three device pixels, as on Wayland.
-    QPainter painter(this);
-    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(contentsRect())));
-    painter.fillRect(rect(), FrameColor(palette(), palette().color(QPalette::Window), palette().color(QPalette::Base)));
-  }
-  return handled;
+  // The style's line can be as faint as the face around it (Fusion's is under 2:1 even on its light
+  // palette), and where a widget pixel is a fraction of device pixels the box's band covers one more of
+  // them on some sides than on others. The container paints the frame instead (Frame), on the device
+  // pixels the box covers, which the box's own painting is clipped short of at some places.
+  if (event->type() == QEvent::Paint && frameShape() != QFrame::NoFrame) return true;
+  return QPlainTextEdit::event(event);
+}
+
+std::optional<ControlFrame> TMemo::Frame() const {
+  if (frameShape() == QFrame::NoFrame) return std::nullopt;
+  const QColor line = FrameColor(palette(), palette().color(QPalette::Window), palette().color(QPalette::Base));
+  return ControlFrame{line, line, palette().color(QPalette::Base)};
 }
 
 QAccessibleInterface* TMemo::CreateAccessible() {

@@ -31,6 +31,8 @@ class TMemo : public QPlainTextEdit, public TControl {
   QWidget* Widget() override { return this; }
   // A multi-line editable text, whose edits through the accessibility interface keep to MaxLength too.
   QAccessibleInterface* CreateAccessible() override;
+  // A line in a colour that stands out on any palette, with the field right inside it.
+  std::optional<ControlFrame> Frame() const override;
 
   // The box's paragraphs; an empty box has none.
   QStringList Lines() const;
@@ -52,7 +54,7 @@ class TMemo : public QPlainTextEdit, public TControl {
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  // Paints the frame, the band around its inside, over the style's own, in a colour that stands out on any palette.
+  // Leaves its frame to its container, which paints it as Frame says.
   bool event(QEvent* event) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include "forms/device_lines.h"
 #include "forms/focus.h"
 
 namespace forms {
@@ -24,9 +25,15 @@ void TPanel::resizeEvent(QResizeEvent* event) {
   AlignControls(this);
 }
 
-void TPanel::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);
+std::optional<ControlFrame> TPanel::Frame() const {
+  return ControlFrame{palette().color(QPalette::Light), palette().color(QPalette::Dark), std::nullopt};
+}
+
+void TPanel::paintEvent(QPaintEvent*) {
+  // The style's bevel is not drawn: its lines of one widget pixel come out one device pixel wider on some
+  // sides than on others at a fractional pixel ratio. The form paints it (Frame).
   QPainter painter(this);
+  PaintChildFrames(this, painter);
   PaintChildFocusRings(this, painter);
 }
 

@@ -23,7 +23,11 @@ BaseFont MeasuredBaseFont(const Design& design) {
 }
 
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor) {
-  return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, screen->devicePixelRatio(), design.pixelsPerInch,
+  return MeasureScreen(design, screen, userScaleFactor, screen->devicePixelRatio());
+}
+
+ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor, qreal pixelRatio) {
+  return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, pixelRatio, design.pixelsPerInch,
                     MeasuredBaseFont(design), &TextHeight);
 }
 

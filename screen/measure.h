@@ -25,6 +25,9 @@ BaseFont MeasuredBaseFont(const Design& design);
 // `userScaleFactor` is the factor the user set for Qt programs. It enlarges the resolution, since Qt's own
 // scaling is off.
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor);
+// The same for a window on that screen whose own pixel ratio is `pixelRatio`: on Wayland the compositor
+// gives each window its ratio, fractional where the desktop's scale is, while the screen's is whole.
+ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor, qreal pixelRatio);
 
 // Every monitor, the primary one first, with its work area: what Qt counts as available, less what panels
 // reserve across it. The desktop's one published work area covers all monitors at once and cannot tell a

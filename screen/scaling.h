@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "screen/device_pixels.h"
+
 namespace screen {
 
 // a * b / c rounded half away from zero, in 64 bits so that no product overflows.
@@ -53,6 +55,14 @@ struct ScreenMetrics {
 
   // A design size scaled to the screen, in widget pixels.
   int Size(int design) const { return qRound(scaling.Scale(design) / pixelRatio); }
+  // A window's design length scaled to the screen, in widget pixels that with the frame it draws itself
+  // (`margin` widget pixels, in its buffer) are whole device pixels (WholeDeviceLength); the same as Size
+  // at a whole pixel ratio.
+  int WindowSize(int design, int margin = 0) const {
+    return WholeDeviceLength(scaling.Scale(design), pixelRatio, margin);
+  }
+  // A design size scaled to the screen, in device pixels.
+  int DeviceSize(int design) const { return scaling.Scale(design); }
   // A design position on the screen itself, which follows the pixel ratio only.
   int ScreenPosition(int design) const { return qRound(design / pixelRatio); }
   // A design font height scaled to the screen, in widget pixels; may be fractional. Rounded down in

@@ -8,6 +8,9 @@ Usage: a11y.py [--pid PID] [--wait SECONDS] COMMAND [ARGS]
   action NAME [ACT] runs the object's action ACT (by default its first), as a screen reader's user would
   names NAME        the names of NAME's actions, one a line
   count NAME        the number of characters in NAME's text
+  caret NAME [OFFSET]
+                    the caret's offset in NAME's text; with OFFSET, the caret put there first
+  top NAME          the offset of the character shown at the top left of NAME: how far it is scrolled
   calls NAME        every text call a screen reader makes, at offsets in the text and out of it (the least
                     int, -2, -1, 0, 1, the middle, the end and past it, the greatest int), each with a timeout
                     of --wait seconds: prints the slowest call's time in ms and the call
@@ -189,6 +192,15 @@ def main(argv):
         sys.stdout.write(text.getText(0, -1))
     elif command == "count" and len(args) == 1:
         print(find(pid, args[0], wait).queryText().characterCount)
+    elif command == "caret" and len(args) in (1, 2):
+        text = find(pid, args[0], wait).queryText()
+        if len(args) == 2 and not text.setCaretOffset(int(args[1])):
+            sys.exit(f"a11y: {args[0]!r} refused the caret at {args[1]}")
+        print(text.caretOffset)
+    elif command == "top" and len(args) == 1:
+        node = find(pid, args[0], wait)
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(node.queryText().getOffsetAtPoint(box.x + 4, box.y + 4, pyatspi.DESKTOP_COORDS))
     elif command == "calls" and len(args) == 1:
         calls(find(pid, args[0], wait), wait)
     elif command == "range" and len(args) == 3:

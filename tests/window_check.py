@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """Checks a screenshot of the running window against what its accessibility tree says of it.
 
-Usage: window_check.py --pid PID --screenshot PNG [--origin X Y --scale N] [--wraps-only] [--design] [--dark]
+Usage: window_check.py --pid PID --screenshot PNG [--origin X Y --scale N [--device-origin X Y]] [--wraps-only]
+                       [--design] [--dark]
                        [--picture JPEG] [--window ID (--screen W H | --work-area X Y W H)]
   --origin, --scale: where the window's client area stands in the screenshot, in the compositor's logical
-    pixels, and the screenshot's device pixels to one of those (Wayland, where extents are the window's own)
+    pixels, and the screenshot's device pixels to one of those (Wayland, where extents are the window's own);
+    a scale may be fractional, and then --origin may be given in device pixels instead (--device-origin)
   every box: four frame lines, each one widget pixel (SCALE device pixels) wide and whole, exactly on the
     box's extents, the field right inside them, each standing out at 3:1 against the face or the box's
-    inside; the credit line's text at 4.5:1 on its face
+    inside; the credit line's text at 4.5:1 on its face. At a fractional scale each line is the whole
+    device pixels a widget pixel holds (2 at 2.25, 1 at 1.5), of one width on all four sides of both
+    boxes, its outer edge within a device pixel of where the box's extents fall
   every box: each line of its text laid out as one line (nothing wraps)
   --wraps-only: only that nothing wraps
   --design: the controls stand on their design rectangles at 120 ppi, to the pixel
@@ -62,12 +66,18 @@ def objects(pid):
 
 # Where extents are counted from and how many device pixels make one of theirs: on X11 the desktop's
 # own pixels; on Wayland a client knows only its own surface, so the test says where the compositor put it.
-ORIGIN, SCALE = (0, 0), 1
+ORIGIN, SCALE, DEVICE_ORIGIN = (0, 0), 1, (0, 0)
+
+
+def exact_extents(node):
+    """In device pixels, fractional where the scale is."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (DEVICE_ORIGIN[0] + (ORIGIN[0] + box.x) * SCALE, DEVICE_ORIGIN[1] + (ORIGIN[1] + box.y) * SCALE,
+            box.width * SCALE, box.height * SCALE)
 
 
 def extents(node):
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return ((ORIGIN[0] + box.x) * SCALE, (ORIGIN[1] + box.y) * SCALE, box.width * SCALE, box.height * SCALE)
+    return tuple(round(value) for value in exact_extents(node))
 
 
 def luminance(colour):
@@ -118,6 +128,50 @@ def check_frame(image, name, rect):
               f" at {points[0]} ({sorted(colours)[:3]}; inside {sorted(set(inside))[:3]})")
 
 
+def check_fractional_frame(image, name, rect, widths):
+    """At a fractional scale: each side a line of one colour and of the whole device pixels a widget pixel
+    holds, its outer edge within a device pixel of the box's extents, standing out at 3:1 against the face
+    around the box or the box's inside, with something else right outside it and the field right inside
+    it; every side's width is added to `widths`."""
+    x, y, w, h = rect
+    expected = max(1, int(SCALE + 1e-6))
+    pixel = image.getpixel
+    left, top, right, bottom = round(x), round(y), round(x + w) - 1, round(y + h) - 1
+    face = pixel((left - 4, top - 4))
+    within = max(image.crop((left, top, right, bottom)).getcolors(int(w * h) + 1), key=lambda counted: counted[0])[1]
+    margin = 3 + expected
+    sides = {
+        "top": ([(i, top) for i in range(left + margin, right - margin)], (0, 1)),
+        "bottom": ([(i, bottom) for i in range(left + margin, right - margin)], (0, -1)),
+        "left": ([(left, j) for j in range(top + margin, bottom - margin)], (1, 0)),
+        "right": ([(right, j) for j in range(top + margin, bottom - margin)], (-1, 0)),
+    }
+    for side, (points, (dx, dy)) in sides.items():
+        runs, colours, sharp = [], set(), True
+        for px, py in points:
+            # The line's outer edge: the first pixel from a device pixel outside that is not the face.
+            start = next((k for k in (-1, 0, 1) if pixel((px + k * dx, py + k * dy)) != face), None)
+            if start is None:
+                runs.append(0)
+                continue
+            line = pixel((px + start * dx, py + start * dy))
+            run = 0
+            while run < 6 and pixel((px + (start + run) * dx, py + (start + run) * dy)) == line:
+                run += 1
+            runs.append(run)
+            colours.add(line)
+            sharp = sharp and pixel((px + (start - 1) * dx, py + (start - 1) * dy)) != line
+        # A text that touches the line may have a grey pixel of the line's colour right inside it.
+        others = sum(1 for run in runs if run != expected)
+        line = next(iter(colours)) if len(colours) == 1 else None
+        whole = line is not None and others <= len(runs) // 50 and \
+            max(contrast(line, face), contrast(line, within)) >= 3
+        widths.add(max(set(runs), key=runs.count))
+        check(whole and sharp,
+              f"{name}: {side} frame line {expected} device pixels wide at a scale of {SCALE:g}, whole and sharp"
+              f" ({others} of {len(runs)} points otherwise, {sorted(colours)[:3]})")
+
+
 def wrapped_blocks(node):
     """The lines of the text whose first and last characters stand on different rows of the box."""
     text = node.queryText()
@@ -158,25 +212,34 @@ def main(argv):
         elif argv[i] == "--work-area":
             options["--work-area"] = tuple(int(value) for value in argv[i + 1:i + 5])
             i += 5
-        elif argv[i] == "--origin":
-            options["--origin"] = (int(argv[i + 1]), int(argv[i + 2]))
+        elif argv[i] in ("--origin", "--device-origin"):
+            options[argv[i]] = (int(argv[i + 1]), int(argv[i + 2]))
             i += 3
         else:
             options[argv[i]] = argv[i + 1]
             i += 2
-    global ORIGIN, SCALE
-    ORIGIN, SCALE = options.get("--origin", (0, 0)), int(options.get("--scale", 1))
+    global ORIGIN, SCALE, DEVICE_ORIGIN
+    ORIGIN, SCALE = options.get("--origin", (0, 0)), float(options.get("--scale", 1))
+    DEVICE_ORIGIN = options.get("--device-origin", (0, 0))
+    fractional = SCALE != int(SCALE)
+    if not fractional:
+        SCALE = int(SCALE)
     pid = int(options["--pid"])
     image = Image.open(options["--screenshot"]).convert("RGB")
     found = objects(pid)
     window = extents(found["Kelbast"])
 
+    widths = set()
     for name in BOXES:
-        if not options["--wraps-only"]:
+        if not options["--wraps-only"] and fractional:
+            check_fractional_frame(image, name, exact_extents(found[name]), widths)
+        elif not options["--wraps-only"]:
             check_frame(image, name, extents(found[name]))
         blocks, wrapped = wrapped_blocks(found[name])
         check(blocks != [""] and not wrapped, f"{name}: none of {len(blocks)} lines wraps {wrapped[:2]}")
 
+    if fractional and not options["--wraps-only"]:
+        check(len(widths) == 1, f"every frame line of both boxes is {sorted(widths)} device pixels wide")
     if options["--wraps-only"]:
         return 1 if failures else 0
     # The credit line's text reads against the face it is drawn on, whatever the palette.

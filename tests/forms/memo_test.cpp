@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "forms/colors.h"
+#include "forms/panel.h"
 #include "screen/scaling.h"
 #include "ui/form1.h"
 
@@ -60,30 +61,34 @@ TEST(Memo, HoldsTheLinesPutInIt) {
 // pixel, the field right inside it, on every side: no trace of the style's own line, drawn half a pixel
 // off at some ratios, nor of the face behind it.
 TEST(MemoFrame, IsOneWidgetPixelOfOneColourWithTheFieldRightInside) {
-  TMemo memo(nullptr);
-  memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo.resize(60, 40);
+  // The frame is its container's to paint, around the box.
+  TPanel panel(nullptr);
+  panel.resize(74, 54);
+  auto* memo = new TMemo(&panel);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setGeometry(7, 7, 60, 40);
   const QColor line =
-      FrameColor(memo.palette(), memo.palette().color(QPalette::Window), memo.palette().color(QPalette::Base));
-  const QColor field = memo.palette().color(QPalette::Base);
+      FrameColor(memo->palette(), memo->palette().color(QPalette::Window), memo->palette().color(QPalette::Base));
+  const QColor field = memo->palette().color(QPalette::Base);
   for (const int ratio : {1, 2, 3, 4}) {
     SCOPED_TRACE("pixel ratio " + std::to_string(ratio));
-    QImage image(memo.size() * ratio, QImage::Format_RGB32);
+    QImage image(panel.size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::magenta);
-    memo.render(&image);
-    const int width = image.width();
-    const int height = image.height();
+    panel.render(&image);
+    const int left = 7 * ratio, top = 7 * ratio;
+    const int width = memo->width() * ratio;
+    const int height = memo->height() * ratio;
     // Each side: device pixels along it, from its outer edge inward; corners apart.
     for (int along = ratio; along < std::min(width, height) - ratio; ++along) {
       const struct {
         const char* side;
         QPoint edge;
         QPoint inward;
-      } sides[] = {{"top", {along, 0}, {0, 1}},
-                   {"bottom", {along, height - 1}, {0, -1}},
-                   {"left", {0, along}, {1, 0}},
-                   {"right", {width - 1, along}, {-1, 0}}};
+      } sides[] = {{"top", {left + along, top}, {0, 1}},
+                   {"bottom", {left + along, top + height - 1}, {0, -1}},
+                   {"left", {left, top + along}, {1, 0}},
+                   {"right", {left + width - 1, top + along}, {-1, 0}}};
       for (const auto& side : sides) {
         for (int depth = 0; depth <= ratio; ++depth) {
           const QPoint at = side.edge + side.inward * depth;

@@ -85,9 +85,10 @@ TEST(Scaling, FollowsTheBaseFontsTextHeight) {
 }
 
 TEST(Scaling, ScaledScreensAreMeasuredInDevicePixels) {
-  // Xft.dpi 120 on X11: 96 widget pixels per inch, each 1.25 device pixels.
+  // 96 widget pixels per inch, each 1.25 device pixels, as at 125 % on Wayland: the 1066x611 device pixels
+  // of 120 ppi come to the nearest window of whole device pixels, 852x488 widget pixels (1065x610).
   TForm1 form({{1, 1}, 1.25});
-  EXPECT_EQ(form.size(), QSize(853, 489));
+  EXPECT_EQ(form.size(), QSize(852, 488));
   EXPECT_EQ(form.SearchBtn->geometry(), Rect(384, 19, 92, 20));
   EXPECT_NEAR(form.SearchBtn->font().pointSizeF() * form.logicalDpiY() / 72.0 * 1.25, 18.0, 1e-9);
 }
