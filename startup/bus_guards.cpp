@@ -23,10 +23,10 @@ std::shared_future<std::invoke_result_t<Work>> Beside(Work work) {
   try {
     return std::async(std::launch::async, work).share();
   } catch (const std::system_error&) {
+    std::promise<std::invoke_result_t<Work>> done;
+    done.set_value(work());
+    return done.get_future().share();
   }
-  std::promise<std::invoke_result_t<Work>> done;
-  done.set_value(work());
-  return done.get_future().share();
 }
 
 }  // namespace
