@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <functional>
+
 #include "screen/fonts.h"
 #include "screen/x11_desktop.h"
 
@@ -23,8 +25,9 @@ BaseFont MeasuredBaseFont(const Design& design) {
 }
 
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor) {
+  TextHeights heights;
   return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, screen->devicePixelRatio(), design.pixelsPerInch,
-                    MeasuredBaseFont(design), &TextHeight);
+                    MeasuredBaseFont(design), std::ref(heights));
 }
 
 std::vector<Monitor> MeasureMonitors() {

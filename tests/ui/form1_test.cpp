@@ -133,7 +133,7 @@ TEST(Scaling, NoTextWrapsOrIsCutOffAtAnyResolution) {
   std::string fitted;
   for (const int ppi : resolutions) {
     SCOPED_TRACE(std::to_string(ppi) + " ppi");
-    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
+    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, screen::TextHeights());
     TForm1 form(metrics);
     form.show();
     EXPECT_EQ(TextsThatDoNotFit(form), std::vector<std::string>{}) << "as the window opens";
@@ -200,7 +200,7 @@ TEST(Scaling, AnySettingGivesAWindowBetweenHalfTheDesignAndTheWorkArea) {
       SCOPED_TRACE(std::to_string(ppi) + " ppi on " + std::to_string(area.width()) + "x" +
                    std::to_string(area.height()));
       const ScreenMetrics screenMetrics =
-          screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
+          screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, screen::TextHeights());
       const screen::WindowFit fit =
           screen::FitWindow(screenMetrics, QSize(definition.clientWidth, definition.clientHeight), QPoint(275, 144),
                             frame, {{area, area}});
@@ -232,7 +232,7 @@ TEST(Scaling, AWindowScaledAgainIsTheWindowBuiltAtThatScale) {
   const screen::BaseFont base = screen::MeasuredBaseFont(
       {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
   const auto at = [&](int ppi) {
-    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
+    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, screen::TextHeights());
   };
   // 84 ppi fits the solutions box's font below the rule's; 120 is the design; 200 enlarges.
   const std::pair<int, int> changes[] = {{84, 120}, {120, 84}, {200, 84}, {84, 200}};
