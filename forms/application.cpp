@@ -2,13 +2,9 @@
 #include "forms/application.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QDirIterator>
 #include <QFont>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 
+#include "forms/window_icon.h"
 #include "startup/address_space.h"
 #include "startup/bus_guards.h"
 #include "startup/display_check.h"
@@ -28,14 +24,6 @@ void InstallFontSubstitutes() {
   QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                              {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-}
-
-// An icon embedded in the program.
-QImage ReadIcon(const QString& path) {
-  // Read as the PNG it is: finding out the format would load every installed image plugin to ask it.
-  QImageReader reader(path, QByteArrayLiteral("png"));
-  reader.setAutoDetectImageFormat(false);
-  return reader.read();
 }
 
 }  // namespace
@@ -73,16 +61,11 @@ TApplication::~TApplication() { forms_.clear(); }
 void TApplication::Initialize() {
   InstallFontSubstitutes();
   QAccessible::installFactory(&AccessibleFactory);
-  QIcon embedded;
-  // The folder holds the icon's sizes and nothing else.
-  QDirIterator icons(QString::fromLatin1(info_.iconDirectory), QDir::Files);
-  while (icons.hasNext()) embedded.addPixmap(QPixmap::fromImage(ReadIcon(icons.next())));
-  // The embedded icon is the installed one; looking it up in the icon theme would only cost start-up time.
-  QApplication::setWindowIcon(embedded);
 }
 
 int TApplication::Run() {
   if (mainForm_ == nullptr) return 0;
+  SetWindowIconOnceDrawn(*mainForm_, info_.iconDirectory);
   mainForm_->show();
   return QApplication::exec();
 }

@@ -30,7 +30,7 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Font stand-ins, the window icon and what screen readers are told about our controls.
+  // Font stand-ins and what screen readers are told about our controls.
   void Initialize();
 
   // Creates a form that the application owns; the first one created is the main window.
@@ -43,7 +43,8 @@ class TApplication {
     forms_.push_back(std::move(form));
   }
 
-  // Shows the main window and runs the loop until it is closed; returns the loop's exit status.
+  // Shows the main window, its icon given once it is drawn, and runs the loop until it is closed; returns
+  // the loop's exit status.
   int Run();
 
  private:
