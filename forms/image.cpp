@@ -4,8 +4,6 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
-#include "picture/jpeg_decoder.h"
-
 namespace forms {
 namespace {
 
@@ -45,7 +43,7 @@ void TImage::ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, 
 
 void TImage::RenderScaled() {
   const qreal ratio = devicePixelRatioF();
-  scaled_ = picture::ScaledPicture(picture_.Image(), (QSizeF(displaySize_) * ratio).toSize());
+  scaled_ = picture_.Drawn((QSizeF(displaySize_) * ratio).toSize());
   if (!scaled_.isNull()) scaled_.setDevicePixelRatio(ratio);
 }
 

@@ -20,7 +20,6 @@ class TImage : public QWidget, public TControl {
   // Draws the picture again at the new size, as well.
   void Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
 
-  const picture::TJPEGImage& Picture() const { return picture_; }
   // Shows the picture smoothly scaled to `displaySize` widget pixels, becoming that size with autoSize.
   // It is drawn at the screen's device pixels, so it stays sharp where widget pixels are scaled.
   void ShowPicture(const picture::TJPEGImage& picture, QSize displaySize, bool autoSize);

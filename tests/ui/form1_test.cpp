@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QResource>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/jpeg_decoder.h"
 #include "screen/fonts.h"
 #include "screen/measure.h"
 #include "tests/qt_print.h"
@@ -405,7 +407,8 @@ TEST_F(WindowTest, CreditLineStaysCentredWhenTheWindowIsNarrowerThanIt) {
 
 TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
   EXPECT_EQ(form->Image1->size(), QSize(391, 319));
-  const QImage& picture = form->Image1->Picture().Image();
+  const QResource stored(QStringLiteral(":/kelbast/puzzle.jpg"));
+  const QImage picture = picture::DecodePicture(stored.uncompressedData());
   ASSERT_EQ(picture.size(), QSize(391, 319));
   // The heading band, the paper, the grid's centre and the date band, within JPEG's error.
   const struct {
@@ -424,8 +427,7 @@ TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
     EXPECT_NEAR(got.blue(), p.color.blue(), 6) << p.at.x() << "," << p.at.y();
   }
   // What is drawn is the picture itself, pixel for pixel, at the design resolution.
-  const QImage drawn = form->Image1->grab().toImage();
-  EXPECT_EQ(drawn.pixelColor(5, 5), picture.pixelColor(5, 5));
+  EXPECT_EQ(form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
 }
 
 TEST_F(WindowTest, EveryControlTellsScreenReadersWhatItIs) {
