@@ -2,17 +2,13 @@
 #include "forms/application.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QDirIterator>
 #include <QFont>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 
 #include <unistd.h>
 
 #include <string>
 
+#include "forms/window_icon.h"
 #include "startup/bus_guards.h"
 #include "startup/display_check.h"
 #include "startup/environment.h"
@@ -32,14 +28,6 @@ void InstallFontSubstitutes() {
   QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                              {QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-}
-
-// An icon embedded in the program.
-QImage ReadIcon(const QString& path) {
-  // Read as the PNG it is: finding out the format would load every installed image plugin to ask it.
-  QImageReader reader(path, QByteArrayLiteral("png"));
-  reader.setAutoDetectImageFormat(false);
-  return reader.read();
 }
 
 // Ends the program before its window is shown: one line on standard error and status 1, written straight to
@@ -65,7 +53,7 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   startup::KeepUserEnvironment();
   if (const auto reason = startup::MissingDisplay()) CannotStart(*reason);
   startup::TurnOffToolkitScaling();
-  // Waits up to startup::kBusPatience for each bus.
+  // Waits up to startup::kBusPatience, however many buses are silent.
   startup::AvoidSilentBuses();
   const startup::DisplayGuard display(&CannotStart);
   qt_ = std::make_unique<QApplication>(argumentCount, arguments);
@@ -77,16 +65,11 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
 void TApplication::Initialize() {
   InstallFontSubstitutes();
   QAccessible::installFactory(&AccessibleFactory);
-  QIcon embedded;
-  // The folder holds the icon's sizes and nothing else.
-  QDirIterator icons(QString::fromLatin1(info_.iconDirectory), QDir::Files);
-  while (icons.hasNext()) embedded.addPixmap(QPixmap::fromImage(ReadIcon(icons.next())));
-  // The embedded icon is the installed one; looking it up in the icon theme would only cost start-up time.
-  QApplication::setWindowIcon(embedded);
 }
 
 int TApplication::Run() {
   if (!mainForm_) return 0;
+  SetWindowIconOnceDrawn(*mainForm_, info_.iconDirectory);
   mainForm_->show();
   return QApplication::exec();
 }

@@ -26,7 +26,7 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Font stand-ins, the window icon and what screen readers are told about our controls.
+  // Font stand-ins and what screen readers are told about our controls.
   void Initialize();
 
   // Creates the main window, which the application owns.
@@ -37,7 +37,8 @@ class TApplication {
     mainForm_ = std::move(form);
   }
 
-  // Shows the main window and runs the loop until it is closed; returns the loop's exit status.
+  // Shows the main window, its icon given once it is drawn, and runs the loop until it is closed; returns
+  // the loop's exit status.
   int Run();
 
  private:

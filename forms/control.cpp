@@ -72,7 +72,8 @@ void TControl::FitFont(const ControlDefinition& definition, const FontDefinition
                        const screen::ScreenMetrics& metrics) {
   QWidget* widget = Widget();
   const int largest = metrics.scaling.ScaleDown(font.height);
-  const QString family = ScreenFamily(font);
+  // The family it draws in now, its own or its parent's, is the one its font was resolved to.
+  const QString family = widget->font().family();
   const auto sized = [&](int pixels) { return ScreenFont(family, font, pixels / metrics.pixelRatio, widget); };
   const int fitted =
       screen::FittingFontPixels(largest, [&](int pixels) { return TextFits(definition, sized(pixels)); });

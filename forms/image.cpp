@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-#include "picture/jpeg_decoder.h"
-
 namespace forms {
 namespace {
 
@@ -47,7 +45,7 @@ void TImage::Scale(const ControlDefinition& definition, const screen::ScreenMetr
 
 void TImage::RenderScaled() {
   const qreal ratio = devicePixelRatioF();
-  scaled_ = picture::ScaledPicture(picture_.Image(), deviceSize_);
+  scaled_ = picture_.Drawn(deviceSize_);
   if (!scaled_.isNull()) scaled_.setDevicePixelRatio(ratio);
 }
 

@@ -1,26 +1,35 @@
-// The picture class behind a picture control: a JPEG decoded once into pixels.
+// The picture class behind a picture control: a JPEG kept as its bytes, decoded for the size it is drawn at.
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace picture {
 
-// Only the decoded pixels are kept: the encoded bytes are dropped once read, as nothing draws from them.
+// The encoded bytes are kept, and the decoded pixels only until the picture is first drawn: it is drawn
+// again only when the window is scaled again, which decodes the bytes once more. The pixels at the
+// picture's own size would otherwise stay beside the drawn ones, half a megabyte for the window's.
 class TJPEGImage {
  public:
   // Returns false, leaving the picture empty, when the data is not a whole, sound JPEG.
   bool LoadFromData(const QByteArray& data);
+  // A resource stored uncompressed, as a JPEG is, is read where it lies.
   bool LoadFromResource(const QString& path);
 
-  const QImage& Image() const { return image_; }
-  bool Empty() const { return image_.isNull(); }
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  bool Empty() const { return size_.isEmpty(); }
+  int Width() const { return size_.width(); }
+  int Height() const { return size_.height(); }
+
+  // The picture at `devicePixels`: the decoded pixels themselves at the picture's own size, else smoothly
+  // scaled (ScaledPicture); a null image when the picture is empty.
+  QImage Drawn(QSize devicePixels);
 
  private:
-  QImage image_;
+  QByteArray data_;
+  QSize size_;
+  QImage decoded_;  // from loading until the first drawing
 };
 
 }  // namespace picture

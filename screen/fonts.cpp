@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QStringList>
 
 namespace screen {
@@ -31,13 +30,23 @@ QFont MeasuredFont(const QString& family, int pixelSize) {
   return font;
 }
 
-int TextHeight(const std::string& family, int pixelSize) {
+int TextHeights::operator()(const std::string& family, int pixelSize) {
   if (pixelSize <= 0) return 0;
-  const QFont font = MeasuredFont(QString::fromStdString(family), pixelSize);
-  // No font file at all (fontconfig's generic names are still listed), or a bitmap font of fixed sizes.
-  const QString drawn = QFontInfo(font).family();
-  if (drawn.isEmpty() || !QFontDatabase::isSmoothlyScalable(drawn)) return 0;
-  return QFontMetrics(font).height();
+  const QString name = QString::fromStdString(family);
+  if (!asked_ || name != family_) {
+    asked_ = true;
+    family_ = name;
+    const QFont font = MeasuredFont(name, pixelSize);
+    // No font file at all (fontconfig's generic names are still listed), or a bitmap font of fixed sizes.
+    const QString drawn = QFontInfo(font).family();
+    const bool measurable = !drawn.isEmpty() && QFontDatabase::isSmoothlyScalable(drawn);
+    face_ = measurable ? QRawFont::fromFont(font) : QRawFont();
+  }
+  if (!face_.isValid()) return 0;
+  if (face_.pixelSize() != pixelSize) face_.setPixelSize(pixelSize);
+  // The text height: its ascent and its descent, each in whole pixels, as QFontMetrics::height has it (the
+  // widget tests hold the two together at every size).
+  return qRound(face_.ascent()) + qRound(face_.descent());
 }
 
 }  // namespace screen

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 
 #include <string>
@@ -17,8 +18,18 @@ QString InstalledFamily(const QString& family);
 // The base font at a pixel size, as the scaling rule measures it.
 QFont MeasuredFont(const QString& family, int pixelSize);
 
-// The text height (QFontMetrics::height) of a family at a pixel size; 0 where the family draws with no
-// scalable font, whose height does not follow the size.
-int TextHeight(const std::string& family, int pixelSize);
+// The text heights (QFontMetrics::height) of a family at pixel sizes; 0 where the family draws with no
+// scalable font, whose height does not follow the size. The family is loaded once, at the first size
+// asked, and re-sized for the others: each load asks fontconfig to match the font against every
+// installed one for its rendering settings, while a size needs only the face's own metrics.
+class TextHeights {
+ public:
+  int operator()(const std::string& family, int pixelSize);
+
+ private:
+  bool asked_ = false;
+  QString family_;
+  QRawFont face_;
+};
 
 }  // namespace screen

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <functional>
+
 #include "screen/fonts.h"
 #include "screen/x11_desktop.h"
 
@@ -27,8 +29,9 @@ ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double 
 }
 
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor, qreal pixelRatio) {
+  TextHeights heights;
   return MetricsFor(screen->logicalDotsPerInch() * userScaleFactor, pixelRatio, design.pixelsPerInch,
-                    MeasuredBaseFont(design), &TextHeight);
+                    MeasuredBaseFont(design), std::ref(heights));
 }
 
 std::vector<Monitor> MeasureMonitors() {

@@ -21,6 +21,8 @@ Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseF
                    const TextHeightFn& textHeight) {
   if (screenPixelsPerInch <= 0 || designPixelsPerInch <= 0 || font.height <= 0) return {};
   const int screenFontHeight = MulDiv(font.height, screenPixelsPerInch, designPixelsPerInch);
+  // A stand-in at the design's own size is measured against itself: the factor is one, whatever its height.
+  if (font.substituted && screenFontHeight == font.height) return {};
   const int designHeight = font.substituted ? textHeight(font.family, font.height) : font.designTextHeight;
   const int screenHeight = textHeight(font.family, screenFontHeight);
   // A base font that cannot be measured (no font at all, or only one that does not scale) leaves sizes to

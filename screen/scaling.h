@@ -43,8 +43,9 @@ struct BaseFont {
 
 // First the base font's height follows the screen's pixels per inch, then everything follows the
 // text height that font then has. A substitute font's own height at design stands for the original's,
-// so that at the design resolution the window keeps its design size whatever font stands in. Where the
-// font cannot be measured, sizes follow the screen's resolution alone.
+// so that at the design resolution the window keeps its design size whatever font stands in: where the
+// font's size on the screen is its size at design, the stand-in is not measured at all. Where the font
+// cannot be measured, sizes follow the screen's resolution alone.
 Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
                    const TextHeightFn& textHeight);
 

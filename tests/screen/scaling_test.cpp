@@ -17,6 +17,12 @@ using testing::DesignFontTextHeight;
 int StandInTextHeight(const std::string&, int pixels) { return pixels + pixels / 6; }
 
 TEST(Scaling, SubstituteFontKeepsDesignSizeAtDesignResolution) {
+  // At the design's own size the stand-in would be measured against itself: it is not measured at all.
+  const auto unasked = [](const std::string& family, int pixels) {
+    ADD_FAILURE() << family << " measured at " << pixels << " pixels";
+    return 0;
+  };
+  EXPECT_EQ(ScalingFor(120, 120, Base(true), unasked), (Scaling{1, 1}));
   EXPECT_EQ(ScalingFor(120, 120, Base(true), StandInTextHeight).Scale(1066), 1066);
   EXPECT_EQ(ScalingFor(96, 120, Base(true), StandInTextHeight), (Scaling{11, 15}));
   // The original's figure of 16 would have shrunk the window at its own design resolution.
@@ -75,9 +81,9 @@ TEST(Scaling, ScreenMeasuredFromLogicalResolutionPixelRatioAndFont) {
       {"Xft.dpi 120, scaled", 96, 1.25, false, {16, 16}, 853, 14.4},
       {"Xft.dpi 120, unscaled", 120, 1.0, false, {16, 16}, 1066, 18},
       {"96 ppi", 96, 1.0, false, {13, 16}, 866, 14},
-      {"stand-in font, 120 ppi", 120, 1.0, true, {15, 15}, 1066, 18},
+      {"stand-in font, 120 ppi", 120, 1.0, true, {1, 1}, 1066, 18},
       {"stand-in font, 96 ppi", 96, 1.0, true, {11, 15}, 782, 13},
-      {"stand-in font, Xft.dpi 120 scaled", 96, 1.25, true, {15, 15}, 853, 14.4},
+      {"stand-in font, Xft.dpi 120 scaled", 96, 1.25, true, {1, 1}, 853, 14.4},
   };
   // clang-format on
   for (const Case& c : cases) {

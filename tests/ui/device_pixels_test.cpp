@@ -95,7 +95,7 @@ TEST_P(DevicePixelsTest, FramesBevelAndFocusRingAreWholeDevicePixelsOnAllFourSid
   const qreal ratio = GetParam();
   // The window as laid out for a desktop at `ratio` times 96 pixels per inch.
   const screen::ScreenMetrics metrics =
-      screen::MetricsFor(96, ratio, 120, {"Arial", 18, 0, false}, &screen::TextHeight);
+      screen::MetricsFor(96, ratio, 120, {"Arial", 18, 0, false}, screen::TextHeights());
   TForm1 form(metrics);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

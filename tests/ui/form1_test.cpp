@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QResource>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/picture.h"
+#include "picture/jpeg_decoder.h"
 #include "screen/fonts.h"
 #include "screen/measure.h"
 #include "tests/qt_print.h"
@@ -135,7 +136,7 @@ TEST(Scaling, NoTextWrapsOrIsCutOffAtAnyResolution) {
   std::string fitted;
   for (const int ppi : resolutions) {
     SCOPED_TRACE(std::to_string(ppi) + " ppi");
-    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
+    const ScreenMetrics metrics = screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, screen::TextHeights());
     TForm1 form(metrics);
     form.show();
     EXPECT_EQ(TextsThatDoNotFit(form), std::vector<std::string>{}) << "as the window opens";
@@ -202,7 +203,7 @@ TEST(Scaling, AnySettingGivesAWindowBetweenHalfTheDesignAndTheWorkArea) {
       SCOPED_TRACE(std::to_string(ppi) + " ppi on " + std::to_string(area.width()) + "x" +
                    std::to_string(area.height()));
       const ScreenMetrics screenMetrics =
-          screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
+          screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, screen::TextHeights());
       const screen::WindowFit fit =
           screen::FitWindow(screenMetrics, QSize(definition.clientWidth, definition.clientHeight), QPoint(275, 144),
                             frame, {{area, area}});
@@ -234,7 +235,7 @@ TEST(Scaling, AWindowScaledAgainIsTheWindowBuiltAtThatScale) {
   const screen::BaseFont base = screen::MeasuredBaseFont(
       {definition.pixelsPerInch, definition.font.name, definition.font.height, definition.textHeight});
   const auto at = [&](int ppi) {
-    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, &screen::TextHeight);
+    return screen::MetricsFor(ppi, 1.0, definition.pixelsPerInch, base, screen::TextHeights());
   };
   // 84 ppi fits the solutions box's font below the rule's; 120 is the design; 200 enlarges.
   const std::pair<int, int> changes[] = {{84, 120}, {120, 84}, {200, 84}, {84, 200}};
@@ -408,9 +409,8 @@ TEST_F(WindowTest, CreditLineStaysCentredWhenTheWindowIsNarrowerThanIt) {
 
 TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
   EXPECT_EQ(form->Image1->size(), QSize(391, 319));
-  picture::TJPEGImage stored;
-  ASSERT_TRUE(stored.LoadFromResource(QStringLiteral(":/kelbast/puzzle.jpg")));
-  const QImage& picture = stored.Image();
+  const QResource stored(QStringLiteral(":/kelbast/puzzle.jpg"));
+  const QImage picture = picture::DecodePicture(stored.uncompressedData());
   ASSERT_EQ(picture.size(), QSize(391, 319));
   // The heading band, the paper, the grid's centre and the date band, within JPEG's error.
   const struct {
@@ -429,8 +429,7 @@ TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
     EXPECT_NEAR(got.blue(), p.color.blue(), 6) << p.at.x() << "," << p.at.y();
   }
   // What is drawn is the picture itself, pixel for pixel, at the design resolution.
-  const QImage drawn = form->Image1->grab().toImage();
-  EXPECT_EQ(drawn.pixelColor(5, 5), picture.pixelColor(5, 5));
+  EXPECT_EQ(form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
 }
 
 TEST_F(WindowTest, EveryControlTellsScreenReadersWhatItIs) {
