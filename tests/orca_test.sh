@@ -90,9 +90,8 @@ quiet() {
   [ "$(wc -c <"$log")" = "$before" ]
 }
 # Whether everything said after the first $1 utterances holds each of the phrases that follow, each within
-# one utterance. A " … " in a phrase stands for any words there: Orca 48 speaks a panel's description
-# between its name and its role, where Orca 43 speaks none. A phrase that begins with = must be said as a
-# whole utterance (but for blanks at its end), not within one.
+# one utterance. A " … " in a phrase stands for any words there. A phrase that begins with = must be said as
+# a whole utterance (but for blanks at its end), not within one.
 said() {
   local heard phrase
   heard=$(speech | tail -n +$(($1 + 1)))
@@ -162,10 +161,11 @@ step() {
 heard_since() { speech | tail -n +$(($1 + 1)) | sed 's/.*/"&"/' | paste -sd ' '; }
 
 # Each control as Orca names it: its name and its role, in the words the accessibility library has for the
-# role ("push button" up to Debian 12's, "button" after).
+# role ("push button" up to Debian 12's, "button" after). The panel is named alone, as Orca 48 speaks a
+# panel's description between its name and its role each time the focus comes into it.
 role() { "$(dirname "$0")/a11y.py" role "$1"; }
 memo1="Explanation and tested arrangements $(role text)" memo2="Solutions $(role text)"
-button="SearchBtn $(role push_button)" panel="Puzzle … $(role panel)" link="$credit $(role link)"
+button="SearchBtn $(role push_button)" panel="Puzzle $(role panel)" link="$credit $(role link)"
 first=$(sed -n 2p "$work/tested.txt") last=$(tail -n 1 "$work/tested.txt")
 # Memo2's caret ends after its last line, a separator, which Orca speaks as a count of its one character:
 # by its name ("dash") where Orca 43 has one, as itself where Orca 48 leaves names to the speech server.
