@@ -414,6 +414,13 @@ TextBox::Places* TextBox::PlacesAt(int offset) const {
              mine.height() == box.height();
   }
   if (!stands) {
+    // A paragraph asked about once since it changed is answered from the box's own carets: working out
+    // its places costs as much as a few of those, and pays only where more questions follow.
+    const std::pair<int, int> asked(block.blockNumber(), Box()->document()->revision());
+    if (asked_ != asked) {
+      asked_ = asked;
+      return nullptr;
+    }
     std::unique_ptr<Places> made = MadePlaces(block);
     // An edit of the block itself, or after it, leaves it where it stood.
     if (places != nullptr && places->placed && places->block == made->block && places->font == made->font) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QPlainTextEdit;
 class QTextBlock;
@@ -90,6 +91,7 @@ class TextBox final : public QAccessibleWidget,
   Bound bound_;
   std::function<bool()> standing_;
   mutable std::unique_ptr<Places> places_;
+  mutable std::pair<int, int> asked_{-1, -1};  // the block and the document's revision last asked about
 };
 
 }  // namespace accessibility
