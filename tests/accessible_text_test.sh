@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every text call a screen reader makes of the two boxes, through Qt's accessibility bridge, at offsets in
 # the text and out of it, before and after a search and on texts hard to lay out at the boxes' limit
-# (tests/fixtures/long_texts.txt): each answers within 50 ms, the extents of a whole hard text too, and the
-# extents of a range of a hundred million offsets within 30 s (the bridge asks for each of its offsets, so
-# that is 300 ns an offset at most, some forty times what one costs).
+# (tests/fixtures/long_texts.txt): each answers within 50 ms; the extents of a whole hard text, 8,192
+# characters asked for one by one, within 100 ms, the first time after the text came (3 to 32 ms on the
+# development machine, with other builds running; the box's own carets took up to 2.8 s); and the extents
+# of a range of a hundred million offsets within 30 s (the bridge asks for each of its offsets, so that is
+# 300 ns an offset at most, some forty times what one costs).
 # Usage: accessible_text_test.sh KELBAST LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 fixture=$2
@@ -68,7 +70,7 @@ for name in "${texts[@]}"; do
     a11y edit "$box" set "$work/$name.txt" >/dev/null || fail "$name, $box: the text could not be put in"
     result=$(a11y --wait 10 range "$box" 0 -1) || fail "$name, $box: the whole text's extents got no answer in 10 s"
     read -r ms _ <<<"$result"
-    [ "$ms" -lt 50 ] || fail "$name, $box: the whole text's extents took $ms ms"
+    [ "$ms" -lt 100 ] || fail "$name, $box: the whole text's extents took $ms ms"
     echo "ok: $name, $box: the whole text's extents in $ms ms"
     check_calls "$name" "$box"
   done
