@@ -1,6 +1,7 @@
 // The text box's text, caret, selection, lines and edits, read and made through QPlainTextEdit's public API.
 #include "accessibility/text_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -8,19 +9,127 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace accessibility {
+namespace {
+
+// Whether a character draws nothing of its own: a format character (joiners, direction marks, the zero-width
+// space) or a control other than the tab. The soft hyphen draws a hyphen where a line breaks at it.
+bool DrawsNothing(QChar c) {
+  return (c.category() == QChar::Other_Format && c != QChar::SoftHyphen) ||
+         (c.category() == QChar::Other_Control && c != QLatin1Char('\t'));
+}
+
+}  // namespace
+
+// The box's own caret costs time in proportion to its paragraph on every call: Qt works the paragraph's
+// direction out from its text each time, and walks its lines. A screen reader's bridge asks for every
+// character of a range, so a long paragraph of text without a letter that sets the direction (emoji,
+// marks, an isolate left open) took seconds. Here the paragraph is laid out once more, on the box's own
+// lines, with the direction the box finds for it written out, and each caret is read from that copy once.
+struct TextBox::Places {
+  // The block, its text and the box's lines of it that the places were worked out for.
+  int block = -1;
+  int revision = -1;
+  const QTextLayout* boxLayout = nullptr;
+  int lines = 0;
+  QFont font;
+  // Where the block stood in the viewport, once worked out: its first line in the text, the scrolling, the
+  // viewport's size.
+  bool placed = false;
+  int firstLine = -1;
+  QPoint scroll;
+  QSize viewport;
+
+  int position = 0;  // the block's first offset in the text
+  int length = 0;    // its text's, without the line break that ends it
+  // Where the layout's origin stands in the viewport, in whole pixels as the box puts its carets.
+  QPoint origin;
+  // None where the copy could not be made to agree with the box: the box's own carets are asked then.
+  std::unique_ptr<QTextLayout> copy;
+  std::vector<int> lineStarts;  // each line's first offset in the block
+  std::vector<int> starts;      // where each character a person sees begins, in the block
+  std::vector<int> drawing;     // how many characters before each offset draw something
+  std::vector<qreal> carets;    // each caret's x in the layout, once its line is worked out
+  std::vector<bool> worked;     // by line
+
+  int LineOf(int inBlock) const {
+    return int(std::upper_bound(lineStarts.begin(), lineStarts.end(), inBlock) - lineStarts.begin()) - 1;
+  }
+  // The caret before the character at `inBlock`, on its own line.
+  qreal Caret(int inBlock) {
+    const int line = LineOf(inBlock);
+    if (!worked[size_t(line)]) WorkOut(line);
+    return carets[size_t(inBlock)];
+  }
+  // The same in the viewport, one line high, as the box's own caret there.
+  QRect CaretRect(int inBlock) {
+    const QTextLine row = copy->lineAt(LineOf(inBlock));
+    return {origin.x() + qRound(Caret(inBlock)), origin.y() + qRound(row.y()), 1, qRound(row.height())};
+  }
+
+  void WorkOut(int line) {
+    worked[size_t(line)] = true;
+    const QTextLine row = copy->lineAt(line);
+    const int first = lineStarts[size_t(line)];
+    const bool last = line + 1 == int(lineStarts.size());
+    const int end = last ? length : lineStarts[size_t(line) + 1];
+    // The places a caret can stand in the line, and the line's end: within a character a person sees, the
+    // caret stands where that character ends.
+    std::vector<int> at(std::lower_bound(starts.begin(), starts.end(), first),
+                        std::lower_bound(starts.begin(), starts.end(), end));
+    if (at.empty() || at.front() != first) at.insert(at.begin(), first);
+    at.push_back(end);
+    std::vector<qreal> x(at.size());
+    const auto caret = [&](size_t i) {
+      int moved = at[i];
+      x[i] = row.cursorToX(&moved);
+    };
+    // Each caret costs time in proportion to the line, and a line of characters that draw nothing (a run of
+    // zero-width spaces) can hold thousands: between two carets in one place with nothing drawn between
+    // them, every caret stands in that place too. Elsewhere each one is asked, halving the stretch.
+    caret(0);
+    caret(at.size() - 1);
+    std::vector<std::pair<size_t, size_t>> stretches{{0, at.size() - 1}};
+    while (!stretches.empty()) {
+      const auto [from, to] = stretches.back();
+      stretches.pop_back();
+      if (to - from < 2) continue;
+      if (x[from] == x[to] && drawing[size_t(at[to])] == drawing[size_t(at[from])]) {
+        for (size_t i = from + 1; i < to; ++i) x[i] = x[from];
+        continue;
+      }
+      const size_t middle = (from + to) / 2;
+      caret(middle);
+      stretches.emplace_back(from, middle);
+      stretches.emplace_back(middle, to);
+    }
+    // The caret at each offset, up to the line's end, which belongs to the next line but on the last.
+    const int stop = last ? end : end - 1;
+    for (size_t i = 0, offset = size_t(first); i < at.size(); ++i) {
+      for (; offset <= size_t(qMin(at[i], stop)); ++offset) carets[offset] = x[i];
+    }
+  }
+};
 
 TextBox::TextBox(QPlainTextEdit* box, Bound bound, std::function<bool()> standing)
     : QAccessibleWidget(box, QAccessible::EditableText),
       box_(box),
       bound_(std::move(bound)),
       standing_(std::move(standing)) {
-  edits_ = QObject::connect(box->document(), &QTextDocument::contentsChange, box, [this] { length_ = -1; });
+  edits_ = QObject::connect(box->document(), &QTextDocument::contentsChange, box, [this](int position) {
+    length_ = -1;
+    // The places stand no longer, and the block no longer where it stood where the edit comes before it.
+    if (places_ != nullptr) {
+      places_->revision = -1;
+      if (position < places_->position) places_->placed = false;
+    }
+  });
 }
 
 TextBox::~TextBox() { QObject::disconnect(edits_); }
@@ -289,17 +398,135 @@ bool TextBox::EndsLine(int offset) const {
   return offset == block.position() + block.length() - 1;
 }
 
+TextBox::Places* TextBox::PlacesAt(int offset) const {
+  const QTextBlock block = Box()->document()->findBlock(offset);
+  const QTextLayout* layout = block.layout();
+  Places* places = places_.get();
+  // The copy stands while the block, its text and the box's lines of it do; the line that holds the offset
+  // must also stand where the box has it.
+  bool stands = places != nullptr && layout != nullptr && places->block == block.blockNumber() &&
+                places->revision == Box()->document()->revision() && places->boxLayout == layout &&
+                places->lines == layout->lineCount() && places->font == Box()->document()->defaultFont();
+  if (stands && places->copy != nullptr) {
+    const int line = places->LineOf(offset - places->position);
+    const QTextLine mine = places->copy->lineAt(line), box = layout->lineAt(line);
+    stands = mine.textStart() == box.textStart() && mine.textLength() == box.textLength() && mine.y() == box.y() &&
+             mine.height() == box.height();
+  }
+  if (!stands) {
+    // A paragraph asked about once since it changed is answered from the box's own carets: working out
+    // its places costs as much as a few of those, and pays only where more questions follow.
+    const std::pair<int, int> asked(block.blockNumber(), Box()->document()->revision());
+    if (asked_ != asked) {
+      asked_ = asked;
+      return nullptr;
+    }
+    std::unique_ptr<Places> made = MadePlaces(block);
+    // An edit of the block itself, or after it, leaves it where it stood.
+    if (places != nullptr && places->placed && places->block == made->block && places->font == made->font) {
+      made->placed = true;
+      made->firstLine = places->firstLine;
+      made->scroll = places->scroll;
+      made->viewport = places->viewport;
+      made->origin = places->origin;
+    }
+    places_ = std::move(made);
+    places = places_.get();
+  }
+  if (places->copy == nullptr) return nullptr;
+  // Where the block stands in the viewport follows the scrolling and the lines above it.
+  const QPoint scroll(Box()->horizontalScrollBar()->value(), Box()->verticalScrollBar()->value());
+  if (!places->placed || places->firstLine != block.firstLineNumber() || places->scroll != scroll ||
+      places->viewport != Box()->viewport()->size()) {
+    places->placed = true;
+    places->firstLine = block.firstLineNumber();
+    places->scroll = scroll;
+    places->viewport = Box()->viewport()->size();
+    const QRect first = Box()->cursorRect(Range(block.position(), block.position()));
+    places->origin = first.topLeft() - QPoint(qRound(places->Caret(0)), qRound(places->copy->lineAt(0).y()));
+  }
+  return places;
+}
+
+std::unique_ptr<TextBox::Places> TextBox::MadePlaces(const QTextBlock& block) const {
+  auto places = std::make_unique<Places>();
+  // Laid out by the box where it was not yet, as it is before it is drawn.
+  Box()->document()->documentLayout()->blockBoundingRect(block);
+  const QTextLayout* layout = block.layout();
+  places->block = block.blockNumber();
+  places->revision = Box()->document()->revision();
+  places->boxLayout = layout;
+  places->lines = layout != nullptr ? layout->lineCount() : 0;
+  places->font = Box()->document()->defaultFont();
+  places->position = block.position();
+  places->length = block.length() - 1;
+  // Text the input method is still composing, or formats laid over the text, the copy would not have.
+  if (places->lines == 0 || !layout->preeditAreaText().isEmpty() || !layout->formats().isEmpty()) return places;
+
+  const QString text = block.text();
+  QTextOption option = layout->textOption();
+  if (option.textDirection() == Qt::LayoutDirectionAuto) {
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+  auto copy = std::make_unique<QTextLayout>(text, places->font, Box()->document()->documentLayout()->paintDevice());
+  copy->setTextOption(option);
+  // Kept whole once laid out, so that each caret is not worked out from the text again.
+  copy->setCacheEnabled(true);
+  copy->beginLayout();
+  for (int i = 0; i < places->lines; ++i) {
+    const QTextLine box = layout->lineAt(i);
+    QTextLine line = copy->createLine();
+    line.setLeadingIncluded(box.leadingIncluded());
+    line.setNumColumns(box.textLength(), box.width());
+    line.setPosition(box.position());
+    places->lineStarts.push_back(box.textStart());
+  }
+  copy->endLayout();
+  // Trusted only where every line came out as long, as far across and as high as the box's, and the first
+  // and last lines begin and end where the box's do, as they would not in the other direction.
+  if (copy->lineCount() != places->lines) return places;
+  for (int i = 0; i < places->lines; ++i) {
+    const QTextLine box = layout->lineAt(i), line = copy->lineAt(i);
+    if (line.textStart() != box.textStart() || line.textLength() != box.textLength() ||
+        line.horizontalAdvance() != box.horizontalAdvance() || line.height() != box.height()) {
+      return places;
+    }
+  }
+  for (const int i : {0, places->lines - 1}) {
+    const QTextLine box = layout->lineAt(i), line = copy->lineAt(i);
+    for (const int at : {box.textStart(), box.textStart() + box.textLength()}) {
+      if (line.cursorToX(at) != box.cursorToX(at)) return places;
+    }
+  }
+  places->copy = std::move(copy);
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype at = 0; at >= 0 && at < text.size(); at = characters.toNextBoundary()) {
+    places->starts.push_back(int(at));
+  }
+  places->drawing.assign(size_t(places->length) + 1, 0);
+  for (int at = 0; at < places->length; ++at) {
+    places->drawing[size_t(at) + 1] = places->drawing[size_t(at)] + (DrawsNothing(text.at(at)) ? 0 : 1);
+  }
+  places->carets.assign(size_t(places->length) + 1, 0);
+  places->worked.assign(size_t(places->lines), false);
+  return places;
+}
+
 QRect TextBox::LocalCharacterRect(int offset) const {
   const int length = characterCount();
   // Outside the text there is no character and no place, and the answer costs nothing however many are
   // asked for: a screen reader's bridge asks for every offset of a range it is given, up to 2^31.
   if (offset < 0 || offset > length) return {};
-  QRect rect = Box()->cursorRect(Range(offset, offset));
-  // The caret's rectangle is one line high and the caret's width; a character runs from the caret before it
-  // to the caret after it. A line break, and the end of the text, have no width at all.
+  Places* places = PlacesAt(offset);
+  const auto caret = [&](int at) {
+    return places != nullptr ? places->CaretRect(at - places->position) : Box()->cursorRect(Range(at, at));
+  };
+  QRect rect = caret(offset);
+  // The caret's rectangle is one line high; a character runs from the caret before it to the caret after
+  // it. A line break, and the end of the text, have no width at all.
   int width = 0;
   if (offset < length && !EndsLine(offset)) {
-    const QRect next = Box()->cursorRect(Range(offset + 1, offset + 1));
+    const QRect next = caret(offset + 1);
     if (next.top() == rect.top() && next.left() > rect.left()) {
       width = next.left() - rect.left();
     } else {

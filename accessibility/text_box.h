@@ -4,8 +4,11 @@
 #include <QAccessibleWidget>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 class QPlainTextEdit;
+class QTextBlock;
 class QTextCursor;
 
 namespace accessibility {
@@ -72,6 +75,13 @@ class TextBox final : public QAccessibleWidget,
   // Where the character at `offset` is drawn, in the viewport's own coordinates; none outside the text.
   QRect LocalCharacterRect(int offset) const;
 
+  // Where each caret of one paragraph stands, for as long as the box lays it out and scrolls it the same way.
+  struct Places;
+  // The places of the paragraph that holds `offset`, worked out again where the box has changed; none
+  // where they cannot stand for the box's own carets, which are asked then.
+  Places* PlacesAt(int offset) const;
+  std::unique_ptr<Places> MadePlaces(const QTextBlock& block) const;
+
   // Kept as given: the interface lives no longer than its box, and a screen reader's bridge may ask for a
   // character's place two thousand million times in one call, where looking the widget up again shows.
   QPlainTextEdit* box_;
@@ -80,6 +90,8 @@ class TextBox final : public QAccessibleWidget,
   QMetaObject::Connection edits_;
   Bound bound_;
   std::function<bool()> standing_;
+  mutable std::unique_ptr<Places> places_;
+  mutable std::pair<int, int> asked_{-1, -1};  // the block and the document's revision last asked about
 };
 
 }  // namespace accessibility

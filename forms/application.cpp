@@ -38,6 +38,16 @@ void InstallFontSubstitutes() {
   ::_exit(1);
 }
 
+// Qt 6.4's bridge reads the desktop's accessibility setting once, as it starts, and never again: a screen
+// reader turned on later, which turns the setting on, finds no window. Kept on instead, the bridge comes up
+// wherever there is an accessibility bus, as 6.8's does on X11; 6.8 follows the setting besides. The test of
+// Qt's accessibility bridge shows which the Qt built with does; the releases between are not known.
+void FollowLaterScreenReaders() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+  startup::SetVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+#endif
+}
+
 }  // namespace
 
 TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
@@ -55,6 +65,7 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   startup::TurnOffToolkitScaling();
   // Waits up to startup::kBusPatience, however many buses are silent.
   startup::AvoidSilentBuses();
+  FollowLaterScreenReaders();
   const startup::DisplayGuard display(&CannotStart);
   qt_ = std::make_unique<QApplication>(argumentCount, arguments);
   // A platform can start with no screen at all (a frame buffer that is not there): nowhere to show the

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Every text call a screen reader makes of the two boxes, through Qt's accessibility bridge, at offsets in
-# the text and out of it, before and after a search: each answers within 50 ms, and the extents of a range
-# of a hundred million offsets within 30 s (the bridge asks for each of its offsets, so that is 300 ns an
-# offset at most, some forty times what one costs).
+# the text and out of it, before and after a search and on texts hard to lay out at the boxes' limit
+# (tests/fixtures/long_texts.txt): each answers within 50 ms; the extents of a whole hard text, 8,192
+# characters asked for one by one, within 100 ms, the first time after the text came (3 to 32 ms on the
+# development machine, with other builds running; the box's own carets took up to 2.8 s); and the extents
+# of a range of a hundred million offsets within 30 s (the bridge asks for each of its offsets, so that is
+# 300 ns an offset at most, some forty times what one costs).
 # Usage: accessible_text_test.sh KELBAST LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 fixture=$2
@@ -18,14 +21,16 @@ pids+=("$pid")
 window=$(find_window) || fail "no window: $(cat "$work/kelbast.log")"
 a11y count Solutions >/dev/null || fail "the boxes cannot be read: $(cat "$work/kelbast.log")"
 
-# Each call with a timeout of its own; the slowest is told.
+# Each call with a timeout of its own; the slowest is told. Usage: check_calls WHAT [BOX...] (both boxes)
+boxes=("Explanation and tested arrangements" Solutions)
 check_calls() {
-  local box slowest ms call
-  for box in "Explanation and tested arrangements" Solutions; do
-    slowest=$(a11y --wait 5 calls "$box") || fail "$1, $box: a call got no answer: $(tail -n 5 "$work/kelbast.log")"
+  local what=$1 box slowest ms call
+  shift
+  for box in "${@:-${boxes[@]}}"; do
+    slowest=$(a11y --wait 5 calls "$box") || fail "$what, $box: a call got no answer: $(tail -n 5 "$work/kelbast.log")"
     read -r ms call <<<"$slowest"
-    awk -v ms="$ms" 'BEGIN { exit !(ms < 50) }' || fail "$1, $box: the slowest call took $ms ms: $call"
-    echo "ok: $1, $box: the slowest call took $ms ms: $call"
+    awk -v ms="$ms" 'BEGIN { exit !(ms < 50) }' || fail "$what, $box: the slowest call took $ms ms: $call"
+    echo "ok: $what, $box: the slowest call took $ms ms: $call"
   done
 }
 check_calls "before a search"
@@ -44,5 +49,30 @@ for box in "Explanation and tested arrangements" Solutions; do
   [ "$x $y $width $height" = "$(cut -d' ' -f2- <<<"$whole")" ] ||
     fail "$box: the range of a hundred million offsets is at $x $y $width $height, the whole text at ${whole#* }"
   echo "ok: $box: a range of a hundred million offsets in $ms ms, where the whole text is"
+done
+
+# Each hard text put into each box as a screen reader's program may put it (cut at the limit like a paste),
+# then the extents of all of it, the first call after the text came, and every other call.
+/usr/bin/python3 - "$(dirname "$fixture")/long_texts.txt" "$work" >"$work/texts" <<'PY'
+import re, sys
+for line in open(sys.argv[1], encoding="ascii"):
+    if line.startswith("#") or "\t" not in line:
+        continue
+    name, piece = line.rstrip("\n").split("\t", 1)
+    piece = re.sub(r"\\u([0-9a-f]{4})|\\U([0-9a-f]{8})", lambda m: chr(int(m.group(1) or m.group(2), 16)), piece)
+    open(f"{sys.argv[2]}/{name}.txt", "w", encoding="utf-8").write(piece * (8192 // len(piece) + 1))
+    print(name)
+PY
+mapfile -t texts <"$work/texts"
+[ ${#texts[@]} -gt 0 ] || fail "no texts in the fixture"
+for name in "${texts[@]}"; do
+  for box in "${boxes[@]}"; do
+    a11y edit "$box" set "$work/$name.txt" >/dev/null || fail "$name, $box: the text could not be put in"
+    result=$(a11y --wait 10 range "$box" 0 -1) || fail "$name, $box: the whole text's extents got no answer in 10 s"
+    read -r ms _ <<<"$result"
+    [ "$ms" -lt 100 ] || fail "$name, $box: the whole text's extents took $ms ms"
+    echo "ok: $name, $box: the whole text's extents in $ms ms"
+    check_calls "$name" "$box"
+  done
 done
 close_and_expect_success "$window" "$pid" "after the calls" "$work/kelbast.log"

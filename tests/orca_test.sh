@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb with the desktop's own screen reader, Orca, goes round the window from
 # the keyboard as a blind user does, and checks at each step what Orca says, read from its debug log.
-# Usage: orca_test.sh KELBAST LISTINGS CREDIT-TEXT OUTPUT-DIRECTORY (where Orca's log is left)
+# The desktop is a new user's, with its accessibility setting off until Orca turns it on as it starts;
+# FIRST says which of the two starts first (kelbast, the default, or orca).
+# Usage: orca_test.sh KELBAST LISTINGS CREDIT-TEXT OUTPUT-DIRECTORY (where Orca's log is left) [FIRST]
 set -euo pipefail
-kelbast=$1 listings=$2 credit=$3 out=$4
+kelbast=$1 listings=$2 credit=$3 out=$4 first=${5:-kelbast}
 mkdir -p "$out"
 # shellcheck source=../script/lib/xsession.sh
 source "$(dirname "$0")/../script/lib/xsession.sh"
 needs orca script
 start_x_session
-start_accessibility_bus
+# The launcher holds the desktop's settings in memory: a new user's, and what Orca turns on stays there.
+GSETTINGS_BACKEND=memory start_accessibility_bus
+# As on a user's desktop, Qt's bridge follows the desktop's setting alone.
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 # The window at its design size, as the boxes' lines were laid out.
 echo "Xft.dpi: 120" | xrdb -merge
 split_listings "$listings"
@@ -22,10 +27,13 @@ mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 # library starts a speech server for Orca, and Orca waited on it at start for longer than the test does.
 echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 
-"$kelbast" >"$work/kelbast.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-window=$(find_window) || fail "no window called Kelbast: $(cat "$work/kelbast.log")"
+start_kelbast() {
+  "$kelbast" >"$work/kelbast.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  window=$(find_window) || fail "no window called Kelbast: $(cat "$work/kelbast.log")"
+}
+[ "$first" = orca ] || start_kelbast
 
 # Orca writes its log through a buffer, line by line only to a terminal: it is given one, whose output
 # `script` copies to the log as it comes. Orca refuses to start beside another Orca of the same user, and
@@ -53,6 +61,15 @@ if [ ${#pid_namespace[@]} -eq 0 ]; then
     exit 77
   fi
 fi
+if [ "$first" = orca ]; then
+  # Kelbast comes once Orca has turned the desktop's accessibility on.
+  accessibility_on() {
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Get \
+      string:org.a11y.Status string:IsEnabled | grep -q 'boolean true'
+  }
+  wait_for_seconds 30 accessibility_on || fail "Orca did not turn the desktop's accessibility on"
+  start_kelbast
+fi
 
 # What Orca has said so far, one utterance a line, as it logs them: SPEECH OUTPUT: 'text' and its voice
 # (Orca 43 logs the voice of the words a deletion removed in a list, straight after the text).
@@ -74,9 +91,8 @@ quiet() {
   [ "$(wc -c <"$log")" = "$before" ]
 }
 # Whether everything said after the first $1 utterances holds each of the phrases that follow, each within
-# one utterance. A " … " in a phrase stands for any words there: Orca 48 speaks a panel's description
-# between its name and its role, where Orca 43 speaks none. A phrase that begins with = must be said as a
-# whole utterance (but for blanks at its end), not within one.
+# one utterance. A " … " in a phrase stands for any words there. A phrase that begins with = must be said as
+# a whole utterance (but for blanks at its end), not within one.
 said() {
   local heard phrase
   heard=$(speech | tail -n +$(($1 + 1)))
@@ -146,10 +162,11 @@ step() {
 heard_since() { speech | tail -n +$(($1 + 1)) | sed 's/.*/"&"/' | paste -sd ' '; }
 
 # Each control as Orca names it: its name and its role, in the words the accessibility library has for the
-# role ("push button" up to Debian 12's, "button" after).
+# role ("push button" up to Debian 12's, "button" after). The panel is named alone, as Orca 48 speaks a
+# panel's description between its name and its role each time the focus comes into it.
 role() { "$(dirname "$0")/a11y.py" role "$1"; }
 memo1="Explanation and tested arrangements $(role text)" memo2="Solutions $(role text)"
-button="SearchBtn $(role push_button)" panel="Puzzle … $(role panel)" link="$credit $(role link)"
+button="SearchBtn $(role push_button)" panel="Puzzle $(role panel)" link="$credit $(role link)"
 first=$(sed -n 2p "$work/tested.txt") last=$(tail -n 1 "$work/tested.txt")
 # Memo2's caret ends after its last line, a separator, which Orca speaks as a count of its one character:
 # by its name ("dash") where Orca 43 has one, as itself where Orca 48 leaves names to the speech server.

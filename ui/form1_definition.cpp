@@ -47,8 +47,9 @@ forms::FormDefinition MakeDefinition() {
           .font = kArial18,
           .align = Align::Client,
           .tabOrder = 0,
+          // Named alone: screen readers say the panel's name each time the focus comes into it, and
+          // Orca 48 its description too, where what it holds is said control by control anyway.
           .accessibleName = "Puzzle",
-          .accessibleDescription = "The puzzle card, the search button, the explanation and the solutions",
           .controls =
               {
                   {

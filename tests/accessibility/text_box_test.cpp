@@ -9,14 +9,21 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextLayout>
+
+#include <QScrollBar>
 
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <set>
 #include <vector>
+
+#include "tests/long_texts.h"
 
 namespace accessibility {
 namespace {
@@ -329,6 +336,76 @@ TEST_F(TextBoxTest, CaretSelectionAndPlacesOnTheScreen) {
     EXPECT_EQ(reader->offsetAtPoint(rect.center()), offset) << offset;
   }
   EXPECT_EQ(reader->offsetAtPoint(box.mapToGlobal(QPoint(-5, -5))), -1);
+}
+
+// Texts that are hard to lay out, at the boxes' limit of 8,192 characters: bidi controls among Latin and
+// Arabic, isolates left open, emoji joined into one, marks stacked on letters, long runs of characters that
+// draw nothing. Each character stands where the box puts its caret before it, on that caret's line, as
+// high as it, and runs to the caret after it where that is further along the same line; after the box is
+// scrolled, made narrower and edited too. Offsets are taken across the text and around line breaks.
+TEST_F(TextBoxTest, HardTextsAtTheLimitStandWhereTheBoxPutsItsCarets) {
+  const auto texts = kelbast::testing::LongTexts(QStringLiteral(KELBAST_FIXTURE_DIR "/long_texts.txt"), 8192);
+  ASSERT_GE(texts.size(), 8U);
+  const auto local = [&](QRect rect) { return QRect(box.viewport()->mapFromGlobal(rect.topLeft()), rect.size()); };
+  const auto caret = [&](int offset) {
+    QTextCursor cursor(box.document());
+    cursor.setPosition(offset);
+    return box.cursorRect(cursor);
+  };
+  const auto check = [&](const QString& what) {
+    const int length = reader->characterCount();
+    std::set<int> offsets{0, 1, length - 1, length};
+    for (int offset = 0; offset < length; offset += 97) offsets.insert(offset);
+    const QTextLayout* layout = box.document()->firstBlock().layout();
+    for (int line = 0; line < qMin(layout->lineCount(), 40); ++line) {
+      const int start = layout->lineAt(line).textStart();
+      offsets.insert({qMax(0, start - 1), start, start + 1});
+    }
+    // The end first, then from the start: the view is asked about the last paragraph before any other.
+    std::vector<int> order{length};
+    order.insert(order.end(), offsets.begin(), offsets.end());
+    for (const int offset : order) {
+      const QRect rect = local(reader->characterRect(offset));
+      const QRect before = caret(offset);
+      ASSERT_EQ(rect.topLeft(), before.topLeft()) << qPrintable(what) << " at " << offset;
+      ASSERT_EQ(rect.height(), before.height()) << qPrintable(what) << " at " << offset;
+      if (offset >= length) continue;
+      const QRect after = caret(offset + 1);
+      if (after.top() == before.top() && after.left() > before.left()) {
+        ASSERT_EQ(rect.right() + 1, after.left()) << qPrintable(what) << " at " << offset;
+      }
+    }
+  };
+  for (const auto& text : texts) {
+    box.resize(160, 200);
+    // Cut as the program's boxes cut a paste at their limit: never between the two halves of a character.
+    box.setPlainText(text.text.left(text.text.at(8191).isHighSurrogate() ? 8191 : 8192));
+    QTest::qWait(0);
+    check(text.name);
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum() / 2);
+    check(text.name + QStringLiteral(", scrolled"));
+    box.resize(110, 200);
+    QTest::qWait(0);
+    check(text.name + QStringLiteral(", narrower"));
+    QTextCursor middle(box.document());
+    middle.setPosition(reader->characterCount() / 2);
+    middle.insertText(QStringLiteral("y"));
+    check(text.name + QStringLiteral(", edited"));
+  }
+  // The line above made taller moves the paragraph down, its own lines as they were.
+  box.resize(160, 200);
+  box.setPlainText(QStringLiteral("ab\n") + texts.front().text.left(8189));
+  QTest::qWait(0);
+  check(QStringLiteral("below a line"));
+  const qreal height = box.document()->firstBlock().layout()->lineAt(0).height();
+  QTextCursor above(box.document());
+  above.setPosition(2, QTextCursor::KeepAnchor);
+  QTextCharFormat large;
+  large.setFontPointSize(3 * box.font().pointSizeF());
+  above.mergeCharFormat(large);
+  QTest::qWait(0);
+  ASSERT_GT(box.document()->firstBlock().layout()->lineAt(0).height(), height) << "the line above is no taller";
+  check(QStringLiteral("below a taller line"));
 }
 
 // Every edit, whatever the call, passes the bound: inserted, replacing, or the whole text set.

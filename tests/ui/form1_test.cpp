@@ -432,13 +432,16 @@ TEST_F(WindowTest, ShowsTheDecodedPictureAtItsSize) {
   EXPECT_EQ(form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
 }
 
+// Each control has a name and a description; the panel around them a name alone, which screen readers say
+// each time the focus comes into it.
 TEST_F(WindowTest, EveryControlTellsScreenReadersWhatItIs) {
   for (QWidget* widget : std::initializer_list<QWidget*>{form.get(), form->Panel1, form->Image1, form->SearchBtn,
                                                          form->Memo1, form->Memo2, form->StaticText1}) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     ASSERT_NE(accessible, nullptr);
     EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
-    EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty()) << widget->objectName().toStdString();
+    EXPECT_EQ(accessible->text(QAccessible::Description).isEmpty(), widget == form->Panel1)
+        << widget->objectName().toStdString();
   }
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Image1)->role(), QAccessible::Graphic);
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(form->Image1)->text(QAccessible::Description).contains("six X's"));
