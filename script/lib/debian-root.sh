@@ -55,15 +55,19 @@ kelbast_make_root() {
   arch=$(dpkg --print-architecture)
   pristine=$cache/$release-$arch.tar
   mkdir -p "$cache/apt-$release-$arch"
+  # Two first runs at once make one pristine root: the second waits for the first's, since debootstrap's
+  # downloads share one folder.
+  local lock
+  exec {lock}>"$pristine.lock"
+  flock "$lock"
   if [ ! -s "$pristine" ]; then
-    # Folders of this run's own, so that two first runs at once each make theirs.
     local fresh part
     fresh=$(mktemp -d "$cache/$release-$arch.XXXXXX")
     chmod 755 "$fresh"  # the root's own /, which its services' users read too
     echo "Making a pristine $release root with debootstrap (kept in $pristine)"
     debootstrap --variant=minbase --include=git,ca-certificates --cache-dir="$cache/apt-$release-$arch" \
       "$release" "$fresh" "$main" >"$fresh.log" 2>&1 ||
-      { tail -n 20 "$fresh.log" >&2; rm -rf "$fresh" "$fresh.log"; return 1; }
+      { tail -n 20 "$fresh.log" >&2; rm -rf "$fresh" "$fresh.log"; exec {lock}>&-; return 1; }
     # The root's own apt reads the release, its updates and its security archive, as an installed one does.
     rm -f "$fresh/etc/apt/sources.list"
     {
@@ -78,6 +82,7 @@ kelbast_make_root() {
     tar -C "$fresh" -cf "$part" . && mv "$part" "$pristine"
     rm -rf "$fresh" "$fresh.log"
   fi
+  exec {lock}>&-
   rm -rf "$directory" && mkdir -p "$directory"
   tar -C "$directory" -xf "$pristine"
 }
