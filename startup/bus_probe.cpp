@@ -151,8 +151,8 @@ BusProbe Converse(DBusConnection* connection, const MethodCall* call, Clock::tim
   if (!Completed(hello)) {
     if (open) return {.bus = BusAnswer::Silent};
     // It hung up. Where it had let the client in, the calls were on their way and libdbus has ended them,
-    // answered or not: a reply that comes with the hang-up is dropped by libdbus where the socket reports
-    // the hang-up first, so whether Hello's reply was read cannot count.
+    // answered or not. Whether Hello's reply was read cannot count: where the bus hangs up with a call of
+    // the client's unread, libdbus closes on the hang-up without reading the reply that came before it.
     if (call == nullptr || !dbus_connection_get_is_authenticated(connection)) return {.bus = BusAnswer::Answers};
     return {.bus = BusAnswer::Answers, .call = BusAnswer::Answers};
   }
