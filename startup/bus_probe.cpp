@@ -149,7 +149,14 @@ BusProbe Converse(DBusConnection* connection, const MethodCall* call, Clock::tim
     if (left <= 0) break;
     open = dbus_connection_read_write_dispatch(connection, static_cast<int>(left));
   }
-  if (!Completed(hello)) return {.bus = open ? BusAnswer::Silent : BusAnswer::Answers};
+  if (!Completed(hello)) {
+    if (open) return {.bus = BusAnswer::Silent};
+    // It hung up. Where it had let the client in, the calls were on their way and libdbus has ended them,
+    // answered or not. Whether Hello's reply was read cannot count: where the bus hangs up with a call of
+    // the client's unread, libdbus closes on the hang-up without reading the reply that came before it.
+    if (call == nullptr || !dbus_connection_get_is_authenticated(connection)) return {.bus = BusAnswer::Answers};
+    return {.bus = BusAnswer::Answers, .call = BusAnswer::Answers};
+  }
   BusProbe probe{.bus = BusAnswer::Answers};
   if (call == nullptr) return probe;
   if (Completed(asked)) {

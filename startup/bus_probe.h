@@ -29,7 +29,7 @@ inline constexpr MethodCall kAccessibilityBusAddress{"org.a11y.Bus", "/org/a11y/
 struct BusProbe {
   BusAnswer bus = BusAnswer::Unknown;
   // Where a call was asked: Answers when its reply or an error came in time, Silent when none did,
-  // Unknown when there was no call or the bus did not answer Hello.
+  // Unknown when there was no call, or the bus neither let the client in nor answered Hello.
   BusAnswer call = BusAnswer::Unknown;
   std::optional<std::string> reply;  // the call's reply, where that was a string
 };

@@ -13,7 +13,8 @@ Usage: a11y.py [--pid PID] [--wait SECONDS] COMMAND [ARGS]
   top NAME          the offset of the character shown at the top left of NAME: how far it is scrolled
   calls NAME        every text call a screen reader makes, at offsets in the text and out of it (the least
                     int, -2, -1, 0, 1, the middle, the end and past it, the greatest int), each with a timeout
-                    of --wait seconds: prints the slowest call's time in ms and the call
+                    of --wait seconds and timed as the fastest of five tries: prints the slowest call's time
+                    in ms and the call
   range NAME START END
                     the extents of the range [START, END) of NAME's text, with a timeout of --wait seconds:
                     prints the time in ms and the extents
@@ -142,14 +143,18 @@ def calls(node, wait):
                       lambda o=offset: text.getRangeExtents(o, min(o + 10, 2**31 - 1), pyatspi.DESKTOP_COORDS)))
     for x, y in ((box.x + 5, box.y + 5), (box.x + box.width // 2, box.y + box.height // 2), (-5, -5)):
         asked.append((f"getOffsetAtPoint({x}, {y})", lambda x=x, y=y: text.getOffsetAtPoint(x, y, pyatspi.DESKTOP_COORDS)))
+    # Each call's time is the fastest of five tries: on a busy machine a pause of the program's, the bus's
+    # or this one's falls on a try now and then, while a call that is slow in itself is slow every time.
     slowest, which = 0.0, ""
     for what, call in asked:
-        started = time.monotonic()
-        try:
-            call()
-        except Exception as error:  # a timeout, or the application is gone
-            sys.exit(f"a11y: {what} got no answer within {wait} s: {error}")
-        took = time.monotonic() - started
+        took = None
+        for _ in range(5):
+            started = time.monotonic()
+            try:
+                call()
+            except Exception as error:  # a timeout, or the application is gone
+                sys.exit(f"a11y: {what} got no answer within {wait} s: {error}")
+            took = min(took, time.monotonic() - started) if took is not None else time.monotonic() - started
         if took > slowest:
             slowest, which = took, what
     print(f"{slowest * 1000:.1f} {which} ({len(asked)} calls)")

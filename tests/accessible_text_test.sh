@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Every text call a screen reader makes of the two boxes, through Qt's accessibility bridge, at offsets in
 # the text and out of it, before and after a search and on texts hard to lay out at the boxes' limit
-# (tests/fixtures/long_texts.txt): each answers within 50 ms; the extents of a whole hard text, 8,192
-# characters asked for one by one, within 100 ms, the first time after the text came (3 to 32 ms on the
-# development machine, with other builds running; the box's own carets took up to 2.8 s); and the extents
-# of a range of a hundred million offsets within 30 s (the bridge asks for each of its offsets, so that is
-# 300 ns an offset at most, some forty times what one costs).
+# (tests/fixtures/long_texts.txt): each answers within 50 ms, as the fastest of five tries, so that a busy
+# machine's pauses do not count and a call slow in itself still does; the extents of a whole hard text,
+# 8,192 characters asked for one by one, within 100 ms, the first time after the text came (3 to 32 ms on
+# the development machine, with other builds running; the box's own carets took up to 2.8 s); and the
+# extents of a range of a hundred million offsets take the program at most 30 s of processor time (the
+# bridge asks for each of its offsets, so that is 300 ns an offset at most, some forty times what one
+# costs), counted in the program's own processor time, which a busy machine does not stretch.
 # Usage: accessible_text_test.sh KELBAST LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 fixture=$2
@@ -27,7 +29,9 @@ check_calls() {
   local what=$1 box slowest ms call
   shift
   for box in "${@:-${boxes[@]}}"; do
-    slowest=$(a11y --wait 5 calls "$box") || fail "$what, $box: a call got no answer: $(tail -n 5 "$work/kelbast.log")"
+    # Five tries of some 250 calls: on a busy machine they take longer than a11y's usual 20 s.
+    slowest=$(timeout 120 "$kelbast_tests/a11y.py" --pid "$pid" --wait 5 calls "$box") ||
+      fail "$what, $box: a call got no answer: $(tail -n 5 "$work/kelbast.log")"
     read -r ms call <<<"$slowest"
     awk -v ms="$ms" 'BEGIN { exit !(ms < 50) }' || fail "$what, $box: the slowest call took $ms ms: $call"
     echo "ok: $what, $box: the slowest call took $ms ms: $call"
@@ -41,14 +45,21 @@ check_calls "after a search"
 # Qt's bridge joins the rectangles of every offset from the start to the end given, the end included, so
 # a range's time is the cost of an offset many times over; the largest end it can count to without going
 # round, one less than the largest int, takes some 15 s on the development machine.
+# The processor time the program has used, in clock ticks.
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 for box in "Explanation and tested arrangements" Solutions; do
-  result=$(timeout 60 "$kelbast_tests/a11y.py" --pid "$pid" --wait 30 range "$box" 0 100000000) ||
-    fail "$box: the extents of a range of a hundred million offsets got no answer within 30 s"
+  before=$(ticks)
+  result=$(timeout 150 "$kelbast_tests/a11y.py" --pid "$pid" --wait 120 range "$box" 0 100000000) ||
+    fail "$box: the extents of a range of a hundred million offsets got no answer within 120 s"
+  used=$((($(ticks) - before) * 1000 / $(getconf CLK_TCK)))
+  [ "$used" -le 30000 ] ||
+    fail "$box: the extents of a range of a hundred million offsets took $used ms of the program's processor time"
   read -r ms x y width height <<<"$result"
   whole=$(a11y range "$box" 0 -1)
   [ "$x $y $width $height" = "$(cut -d' ' -f2- <<<"$whole")" ] ||
     fail "$box: the range of a hundred million offsets is at $x $y $width $height, the whole text at ${whole#* }"
-  echo "ok: $box: a range of a hundred million offsets in $ms ms, where the whole text is"
+  echo "ok: $box: a range of a hundred million offsets in $ms ms ($used ms of the program's processor time)," \
+    "where the whole text is"
 done
 
 # Each hard text put into each box as a screen reader's program may put it (cut at the limit like a paste),

@@ -40,6 +40,29 @@ start() {
   esac
 }
 
+# A digest of the window's pixels, `region` (x y width height on the screen).
+window_digest() {
+  # shellcheck disable=SC2086 # the region's four numbers
+  "$screenshot" "$work/digest.png" --digest $region
+}
+# Presses Tab and saves a screenshot at FILE once the window has drawn what the key did: its pixels have
+# changed from before the key, and two looks in a row find them the same.
+tab_and_shoot() {
+  local before previous="" current
+  before=$(window_digest)
+  xdotool key --window "$window" Tab
+  for _ in $(seq 100); do
+    current=$(window_digest)
+    if [ "$current" != "$before" ] && [ "$current" = "$previous" ]; then
+      "$screenshot" "$1"
+      return 0
+    fi
+    previous=$current
+    sleep 0.1
+  done
+  return 1
+}
+
 # The tab order, from the control after SearchBtn round to SearchBtn, as focus_check.py names them.
 stops=("Explanation and tested arrangements" Solutions link SearchBtn)
 failed=0
@@ -52,11 +75,11 @@ for dpi in 120 96; do
     pids+=("$pid")
     window=$(find_window) || fail "$name: no window: $(cat "$work/$name.log")"
     wait_for a11y extents SearchBtn || fail "$name: no accessible window"
-    sleep 0.5
+    # The window in place and drawn before the first key.
+    region=$(wait_until_settled client_geometry "$window") || fail "$name: the window does not settle"
+    wait_until_settled window_digest >/dev/null || fail "$name: the window's picture does not settle"
     for i in "${!stops[@]}"; do
-      xdotool key --window "$window" Tab
-      sleep 0.4
-      "$screenshot" "$out/focus-$name-$i.png"
+      tab_and_shoot "$out/focus-$name-$i.png" || fail "$name: the window did not draw the focus's move to ${stops[$i]}"
     done
     for i in "${!stops[@]}"; do
       text=()

@@ -148,7 +148,9 @@ if [ "$flavour" = hardened ]; then
   # shellcheck source=/dev/null
   [ "$(. /etc/os-release && echo "$VERSION_CODENAME")" != bookworm ] ||
     accepted="W: kelbast source: newer-standards-version $standards (current is 4.6.2)"
-  lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+  # Lintian leaves index files of its own (mldbm-elf-*) in the temporary folder: given the test's, they go
+  # with it.
+  TMPDIR=$work lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
     --fail-on error,warning,info,pedantic,experimental "${changes[0]}" "${dsc[0]}" \
     >"$work/lintian.log" 2>"$work/lintian.err" ||
     { [ -n "$accepted" ] && [ "$(cat "$work/lintian.log")" = "$accepted" ]; } ||
@@ -204,8 +206,11 @@ if [ "$flavour" = hardened ]; then
   fi
   if [ -z "${autopkgtest_result:-}" ]; then
     # Two runs at once would install and purge the one package under each other's tests: on one
-    # machine, one run at a time has it, from before it looks to after its purge.
-    exec {machine_package}>"${TMPDIR:-/tmp}/kelbast-autopkgtest.lock"
+    # machine, one run at a time has it, from before it looks to after its purge. The lock is the
+    # machine's, which every run sees whatever its temporary folder, where there is one.
+    lock_dir=/run/lock
+    [ -d "$lock_dir" ] && [ -w "$lock_dir" ] || lock_dir=${TMPDIR:-/tmp}
+    exec {machine_package}>"$lock_dir/kelbast-autopkgtest.lock"
     flock "$machine_package"
     had_kelbast=$(dpkg-query -W -f='${db:Status-Status}' kelbast 2>/dev/null || true)
     status=0

@@ -19,9 +19,8 @@ unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 echo "Xft.dpi: 120" | xrdb -merge
 split_listings "$listings"
 
-# Orca as a new user's: its settings, and everything else it might read, in a fresh home of its own.
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+# Orca as a new user's: its settings, and the desktop's it changes (dconf's, through the session bus), in
+# the test's own home, which the session has from its start.
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 # No speech server and no sound: Orca logs what it would say all the same. Left to itself, the speech
 # library starts a speech server for Orca, and Orca waited on it at start for longer than the test does.

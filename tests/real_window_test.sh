@@ -32,8 +32,8 @@ run() {
   pids+=("$pid")
   local window
   window=$(find_window) || fail "$name: no window called Kelbast: $(cat "$work/$name.log")"
-  sleep 0.5
-  read -r x y w h < <(client_geometry "$window")
+  # Where the window manager has put it, once it stays there.
+  read -r x y w h < <(wait_until_settled client_geometry "$window") || fail "$name: the window does not settle"
   if [ "$w" != "$width" ] || [ "$h" != "$height" ]; then fail "$name: client area ${w}x$h, expected ${width}x$height"; fi
   # The window manager draws the window's own icon, at a title bar's size and a task switcher's.
   local icons

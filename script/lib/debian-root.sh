@@ -3,6 +3,9 @@
 # archive this machine's apt already uses, a pristine root made with debootstrap and kept between runs,
 # and a command run inside a root in mount and process namespaces of its own.
 
+# shellcheck source=apt.sh
+source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
+
 # The Debian releases Kelbast is built and tested on, oldest first.
 kelbast_releases=(bookworm trixie)
 
@@ -44,31 +47,42 @@ kelbast_root_cache() {
 }
 
 # Makes DIRECTORY a fresh Debian root of RELEASE (debootstrap's minbase with git), from the pristine one
-# in the cache, which is made first where there is none. A root once used is never cached.
+# in the cache, which is made first where there is none. A root once used is never cached. RELEASE
+# `testing` is Debian's next release as it is being made: debootstrap knows it as it knows unstable, it
+# has no updates or security archive of its own, and its archive's Release file may have outlived its
+# Valid-Until where the archive is a copy kept still, which its apt is told to let pass for it alone.
 kelbast_make_root() {
-  local release=$1 directory=$2 cache archives main security arch pristine
+  local release=$1 directory=$2 cache archives main security arch pristine script=() suites checks=""
   cache=$(kelbast_root_cache)
   # apt knows its archives once it has read their lists, which a machine set up by hand may never have.
-  mapfile -t archives < <(kelbast_debian_archives || { apt-get update -qq >/dev/null && kelbast_debian_archives; })
+  mapfile -t archives < <(kelbast_debian_archives || { kelbast_apt_get update -qq >/dev/null && kelbast_debian_archives; })
   [ ${#archives[@]} -gt 0 ] || { echo "apt knows no Debian archive for this machine's release" >&2; return 1; }
   main=${archives[0]} security=${archives[1]:-}
+  suites="$release $release-updates"
+  if [ "$release" = testing ]; then
+    script=(/usr/share/debootstrap/scripts/sid) suites=testing security="" checks='Check-Valid-Until: no\n'
+  fi
   arch=$(dpkg --print-architecture)
   pristine=$cache/$release-$arch.tar
   mkdir -p "$cache/apt-$release-$arch"
+  # Two first runs at once make one pristine root: the second waits for the first's, since debootstrap's
+  # downloads share one folder.
+  local lock
+  exec {lock}>"$pristine.lock"
+  flock "$lock"
   if [ ! -s "$pristine" ]; then
-    # Folders of this run's own, so that two first runs at once each make theirs.
     local fresh part
     fresh=$(mktemp -d "$cache/$release-$arch.XXXXXX")
     chmod 755 "$fresh"  # the root's own /, which its services' users read too
     echo "Making a pristine $release root with debootstrap (kept in $pristine)"
     debootstrap --variant=minbase --include=git,ca-certificates --cache-dir="$cache/apt-$release-$arch" \
-      "$release" "$fresh" "$main" >"$fresh.log" 2>&1 ||
-      { tail -n 20 "$fresh.log" >&2; rm -rf "$fresh" "$fresh.log"; return 1; }
+      "$release" "$fresh" "$main" "${script[@]}" >"$fresh.log" 2>&1 ||
+      { tail -n 20 "$fresh.log" >&2; rm -rf "$fresh" "$fresh.log"; exec {lock}>&-; return 1; }
     # The root's own apt reads the release, its updates and its security archive, as an installed one does.
     rm -f "$fresh/etc/apt/sources.list"
     {
-      printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n' "$main" "$release" "$release"
-      printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
+      printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\n' "$main" "$suites"
+      printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n%b' "$checks"
       [ -z "$security" ] ||
         printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
           "$security" "$release" /usr/share/keyrings/debian-archive-keyring.gpg
@@ -78,6 +92,7 @@ kelbast_make_root() {
     tar -C "$fresh" -cf "$part" . && mv "$part" "$pristine"
     rm -rf "$fresh" "$fresh.log"
   fi
+  exec {lock}>&-
   rm -rf "$directory" && mkdir -p "$directory"
   tar -C "$directory" -xf "$pristine"
 }

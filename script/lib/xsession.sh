@@ -25,12 +25,18 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Nothing of the user's own session reaches the test, nor the test's the user's: a runtime folder of its
-# own, no display or compositor but those it starts, and no session bus until it starts one (an address
+# Nothing of the user's own session reaches the test, nor the test's the user's: a runtime folder and a
+# home of its own, no display or compositor but those it starts, and no session bus until it starts one (an address
 # where nothing listens, so that no program asks the user's bus or starts one for the display) nor any
 # accessibility bus but its own.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A home of its own too, set before any bus starts: the services a session bus starts on demand (dconf,
+# which a screen reader's settings go to) get the environment the bus had, and write to that home.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache" \
+  XDG_STATE_HOME="$HOME/.local/state"
+mkdir -p "$XDG_CONFIG_HOME"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 unset DISPLAY WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 

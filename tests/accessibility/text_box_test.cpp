@@ -192,11 +192,15 @@ TEST_F(TextBoxTest, ReadsPiecesOfTextBesideQtsOwnView) {
     EXPECT_EQ(ask(reader.get(), c.call, c.boundary, c.offset, &start, &end), c.text) << qPrintable(what);
     EXPECT_EQ(start, c.start) << qPrintable(what);
     EXPECT_EQ(end, c.end) << qPrintable(what);
+    // Qt's own view is only beside it, and changes from one Qt to the next: where it no longer answers as
+    // noted (as it did on Qt 6.4 and 6.8), that is said, and not held against this view.
     int qtStart = -9, qtEnd = -9;
     const QString qt = ask(qts, c.call, c.boundary, c.offset, &qtStart, &qtEnd);
     const bool same = qt == c.text && qtStart == c.start && qtEnd == c.end;
-    EXPECT_EQ(same, *c.unlike == '\0') << qPrintable(what) << ": Qt's own view gives '" << qPrintable(qt) << "' "
-                                       << qtStart << "-" << qtEnd << (same ? "" : ": ") << c.unlike;
+    if (same != (*c.unlike == '\0')) {
+      std::printf("note: on Qt %s, %s: Qt's own view gives '%s' %d-%d, %s%s\n", qVersion(), qPrintable(what),
+                  qPrintable(qt), qtStart, qtEnd, same ? "as this view does; before: " : "unlike this view", c.unlike);
+    }
   }
 
   // Over every offset, in the text and out of it, and every kind of boundary: each call answers at once;

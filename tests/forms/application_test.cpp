@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "forms/window_icon.h"
 #include "ui/app_info.h"
@@ -29,15 +33,30 @@ TEST(WindowIcon, HasBothEmbeddedSizesAndLoadedNoImagePlugin) {
   EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
 }
 
-// The embedded icon must be the installed one, transparency included.
+// The embedded icon must be the installed one, transparency included. The window's icon is a pixmap, whose
+// premultiplied pixels come back from a half-transparent one off by one in a way that differs between
+// processors' Qt, so the installed icon is put through the same pixmap before the two are compared.
 TEST(WindowIcon, IsTheInstalledIconPixelForPixel) {
   const QIcon icon = forms::ReadWindowIcon(kIcons);
   for (const int size : {48, 128}) {
-    const QImage installed =
-        QImage(QStringLiteral(KELBAST_ICONS "/kelbast-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(installed.isNull()) << size;
+    const QImage read(QStringLiteral(KELBAST_ICONS "/kelbast-%1.png").arg(size));
+    ASSERT_FALSE(read.isNull()) << size;
+    const QImage installed = QPixmap::fromImage(read).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage embedded = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(embedded, installed) << size << " pixels";
+    // And the installed icon itself, near enough: its transparency exact, no colour moved by more than one.
+    ASSERT_EQ(embedded.size(), read.size()) << size;
+    const QImage straight = read.convertToFormat(QImage::Format_ARGB32);
+    int furthest = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const QRgb a = embedded.pixel(x, y), b = straight.pixel(x, y);
+        ASSERT_EQ(qAlpha(a), qAlpha(b)) << size << " pixels, at " << x << "," << y;
+        furthest = std::max(
+            {furthest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      }
+    }
+    EXPECT_LE(furthest, 1) << size << " pixels";
   }
 }
 

@@ -14,6 +14,11 @@ namespace {
 
 bool Whole(qreal devicePixels) { return std::abs(devicePixels - std::round(devicePixels)) < 1e-9; }
 
+// The whole number of device pixels a ring's size comes to. A size is a count of device pixels divided by
+// the pixel ratio, and multiplied back it may fall just short of the count (1/3 * 3 in x87's extended
+// precision), which drawing rounds away.
+long DevicePixels(qreal widgetPixels, int ratio) { return std::lround(widgetPixels * ratio); }
+
 // Over every resolution from below 96 ppi to far above, at the pixel ratios of X11 and of Wayland's
 // output scales: whole device pixels, at least two wide and one off, never shrinking as the screen grows.
 TEST(RingFor, IsWholeDevicePixelsAtLeastTwoWideAndGrowsWithTheScreen) {
@@ -23,8 +28,8 @@ TEST(RingFor, IsWholeDevicePixelsAtLeastTwoWideAndGrowsWithTheScreen) {
       SCOPED_TRACE(std::to_string(ppi) + " ppi at a ratio of " + std::to_string(ratio));
       const FocusRing ring = RingFor(ppi, ratio);
       EXPECT_TRUE(Whole(ring.width * ratio) && Whole(ring.gap * ratio)) << ring.width << " " << ring.gap;
-      EXPECT_GE(ring.width * ratio, 2);
-      EXPECT_GE(ring.gap * ratio, 1);
+      EXPECT_GE(DevicePixels(ring.width, ratio), 2);
+      EXPECT_GE(DevicePixels(ring.gap, ratio), 1);
       EXPECT_GE(ring.width, previous.width);
       EXPECT_GE(ring.gap, previous.gap);
       previous = ring;

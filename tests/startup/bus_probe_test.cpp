@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -39,9 +40,11 @@ enum class Behaviour {
   RejectsAuth,       // offers no mechanism the client has, as a bus run for another user may
   SilentAfterAuth,   // lets the client in and answers no message, not even Hello
   SilentAfterHello,  // answers Hello and nothing else
+  HangsUpAtHello,    // lets the client in, and hangs up on its first call, Hello
   HangsUpAfterHello,
-  AnswersWithError,  // answers Hello, and every other call with an error
-  Answers,           // answers Hello, and every other call with `reply`
+  HangsUpWithTheReply,  // once the call after Hello has come, answers Hello and hangs up, the call unread
+  AnswersWithError,     // answers Hello, and every other call with an error
+  Answers,              // answers Hello, and every other call with `reply`
 };
 
 sockaddr_un SocketAddress(const std::string& name, bool abstract, socklen_t& length) {
@@ -143,6 +146,7 @@ class FakeBus {
 
   // False when the client is to be dropped.
   bool Read(int fd, Client& client) {
+    if (behaviour_ == Behaviour::HangsUpWithTheReply) return ReadAndHangUp(fd, client);
     char buffer[4096];
     const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
     if (got <= 0) return false;
@@ -179,6 +183,41 @@ class FakeBus {
     return true;
   }
 
+  // Takes from the socket only what it answers: the authentication's lines one by one, then Hello once the
+  // call after it has begun to come. Hello's reply goes out and the bus hangs up with the call unread, so
+  // that the client finds the reply, and the connection reset, in one read.
+  bool ReadAndHangUp(int fd, Client& client) {
+    char buffer[4096];
+    const ssize_t peeked = ::recv(fd, buffer, sizeof buffer, MSG_PEEK);
+    if (peeked <= 0) return false;
+    const std::string_view waiting(buffer, static_cast<std::size_t>(peeked));
+    if (!client.begun) {
+      const std::size_t end = waiting.find("\r\n");
+      if (end == std::string_view::npos) return true;
+      const ssize_t line = static_cast<ssize_t>(end + 2);
+      if (::recv(fd, buffer, static_cast<std::size_t>(line), 0) != line) return false;
+      std::string text(buffer, end);
+      if (client.first) text.erase(0, 1);
+      client.first = false;
+      if (text == "BEGIN") {
+        client.begun = true;
+      } else {
+        Send(fd, text.starts_with("AUTH") ? "OK 0123456789abcdef0123456789abcdef\r\n" : "ERROR\r\n");
+      }
+      return true;
+    }
+    if (waiting.size() < DBUS_MINIMUM_HEADER_SIZE) return true;
+    const int needed = dbus_message_demarshal_bytes_needed(buffer, static_cast<int>(peeked));
+    if (needed <= 0) return false;
+    if (peeked <= needed) return true;  // the call after Hello has not begun to come
+    if (::recv(fd, buffer, static_cast<std::size_t>(needed), 0) != needed) return false;
+    DBusMessage* hello = dbus_message_demarshal(buffer, needed, nullptr);
+    if (hello == nullptr) return false;
+    Answer(fd, hello);
+    dbus_message_unref(hello);
+    return false;
+  }
+
   bool Answer(int fd, DBusMessage* call) {
     const std::string member = dbus_message_get_member(call) != nullptr ? dbus_message_get_member(call) : "";
     {
@@ -186,6 +225,7 @@ class FakeBus {
       calls_.push_back(member);
     }
     if (behaviour_ == Behaviour::SilentAfterAuth) return true;
+    if (behaviour_ == Behaviour::HangsUpAtHello) return false;
     if (member == "Hello") {
       DBusMessage* reply = dbus_message_new_method_return(call);
       const char* unique = ":1.1";
@@ -243,6 +283,7 @@ TEST_F(BusProbeTest, EachStepOfTheExchangeIsBoundedAndJudged) {
       {Behaviour::RejectsAuth, BusAnswer::Answers, BusAnswer::Unknown, {}},
       {Behaviour::SilentAfterAuth, BusAnswer::Silent, BusAnswer::Unknown, {"Hello", "GetAddress"}},
       {Behaviour::SilentAfterHello, BusAnswer::Answers, BusAnswer::Silent, {"Hello", "GetAddress"}},
+      {Behaviour::HangsUpAtHello, BusAnswer::Answers, BusAnswer::Answers, {"Hello"}},
       {Behaviour::HangsUpAfterHello, BusAnswer::Answers, BusAnswer::Answers, {"Hello"}},
       {Behaviour::AnswersWithError, BusAnswer::Answers, BusAnswer::Answers, {"Hello", "GetAddress"}},
   };
@@ -263,6 +304,22 @@ TEST_F(BusProbeTest, EachStepOfTheExchangeIsBoundedAndJudged) {
     for (int i = 0; i < 100 && bus.Calls().size() < c.calls.size(); ++i) std::this_thread::sleep_for(milliseconds(10));
     EXPECT_EQ(bus.Calls(), c.calls) << index;
   }
+}
+
+// A bus that answers and hangs up at once is judged as one that answered, every time, however the reply
+// and the hang-up fall between the probe's reads.
+TEST_F(BusProbeTest, AReplyThatComesWithTheHangUpCountsEveryTime) {
+  FakeBus bus(directory + "/bus", Behaviour::HangsUpWithTheReply);
+  int misjudged = 0;
+  std::string last;
+  for (int i = 0; i < 200; ++i) {
+    const BusProbe probe = ProbeBus(bus.Address(), milliseconds(5000), &kAccessibilityBusAddress);
+    if (probe.bus != BusAnswer::Answers || probe.call != BusAnswer::Answers || probe.reply) {
+      ++misjudged;
+      last = "bus " + std::to_string(int(probe.bus)) + ", call " + std::to_string(int(probe.call));
+    }
+  }
+  EXPECT_EQ(misjudged, 0) << "of 200 probes; the last: " << last;
 }
 
 TEST_F(BusProbeTest, TheCallsReplyIsReadAsLibdbusWroteIt) {
