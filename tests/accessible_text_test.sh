@@ -3,11 +3,11 @@
 # the text and out of it, before and after a search and on texts hard to lay out at the boxes' limit
 # (tests/fixtures/long_texts.txt): each answers within 50 ms, as the fastest of five tries, so that a busy
 # machine's pauses do not count and a call slow in itself still does; the extents of a whole hard text,
-# 8,192 characters asked for one by one, within 100 ms, the first time after the text came (3 to 32 ms on
-# the development machine, with other builds running; the box's own carets took up to 2.8 s); and the
-# extents of a range of a hundred million offsets take the program at most 30 s of processor time (the
-# bridge asks for each of its offsets, so that is 300 ns an offset at most, some forty times what one
-# costs), counted in the program's own processor time, which a busy machine does not stretch.
+# 8,192 characters asked for one by one, within 50 ms the first time after the text came, as the fastest of
+# three (3 to 32 ms on the development machine, with other builds running; the box's own carets took up to
+# 2.8 s); and the extents of a range of a hundred million offsets take the program at most 30 s of
+# processor time (the bridge asks for each of its offsets, so that is 300 ns an offset at most, some forty
+# times what one costs), counted in the program's own processor time, which a busy machine does not stretch.
 # Usage: accessible_text_test.sh KELBAST LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 fixture=$2
@@ -78,11 +78,16 @@ mapfile -t texts <"$work/texts"
 [ ${#texts[@]} -gt 0 ] || fail "no texts in the fixture"
 for name in "${texts[@]}"; do
   for box in "${boxes[@]}"; do
-    a11y edit "$box" set "$work/$name.txt" >/dev/null || fail "$name, $box: the text could not be put in"
-    result=$(a11y --wait 10 range "$box" 0 -1) || fail "$name, $box: the whole text's extents got no answer in 10 s"
-    read -r ms _ <<<"$result"
-    [ "$ms" -lt 100 ] || fail "$name, $box: the whole text's extents took $ms ms"
-    echo "ok: $name, $box: the whole text's extents in $ms ms"
+    # The fastest of three first calls, each after the text was put in afresh.
+    fastest=""
+    for _ in 1 2 3; do
+      a11y edit "$box" set "$work/$name.txt" >/dev/null || fail "$name, $box: the text could not be put in"
+      result=$(a11y --wait 10 range "$box" 0 -1) || fail "$name, $box: the whole text's extents got no answer in 10 s"
+      read -r ms _ <<<"$result"
+      if [ -z "$fastest" ] || [ "$ms" -lt "$fastest" ]; then fastest=$ms; fi
+    done
+    [ "$fastest" -lt 50 ] || fail "$name, $box: the whole text's extents took $fastest ms"
+    echo "ok: $name, $box: the whole text's extents in $fastest ms"
     check_calls "$name" "$box"
   done
 done

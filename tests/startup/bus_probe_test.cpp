@@ -296,7 +296,7 @@ TEST_F(BusProbeTest, EachStepOfTheExchangeIsBoundedAndJudged) {
     EXPECT_EQ(probe.bus, c.bus) << index;
     EXPECT_EQ(probe.call, c.call) << index;
     EXPECT_EQ(probe.reply.has_value(), c.behaviour == Behaviour::Answers) << index;
-    EXPECT_LT(waited, milliseconds(3000)) << index;  // it gave up on silence, where libdbus waits on
+    EXPECT_LT(waited, milliseconds(800)) << index;  // it gave up on silence, where libdbus waits on
     if (c.bus == BusAnswer::Silent || c.call == BusAnswer::Silent) {
       EXPECT_GE(waited, milliseconds(250)) << index;  // and waited out its patience first, near enough
     }
