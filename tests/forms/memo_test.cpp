@@ -59,6 +59,30 @@ TEST(Memo, HoldsTheLinesPutInIt) {
   EXPECT_EQ(memo.Lines(), QStringList{"typed"});
 }
 
+// A line is passed without a layout only where its characters' own widths leave a tenth of the box free:
+// one nearer the edge is laid out, and so found to wrap where the layout draws it wider than those widths
+// (spacing here, kerning or shaping in a real text).
+TEST(MemoFit, ALineWithinATenthOfTheEdgeIsLaidOut) {
+  struct Box : TMemo {
+    using TMemo::TextFits;
+    using TMemo::TMemo;
+  };
+  Box box(nullptr);
+  box.resize(300, 100);
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(14);
+  const qreal each = QFontMetricsF(font, box.viewport()).horizontalAdvance(QLatin1Char('x'));
+  for (const qreal share : {0.85, 0.95}) {
+    SCOPED_TRACE(share);
+    const std::string line(std::size_t(share * box.TextWidth() / each), 'x');
+    const ControlDefinition definition{.control = ControlBinding(nullptr), .lines = {line}};
+    EXPECT_TRUE(box.TextFits(definition, font));
+    QFont spaced = font;
+    spaced.setLetterSpacing(QFont::PercentageSpacing, 100 / share + 2);  // drawn wider than the box
+    EXPECT_EQ(box.TextFits(definition, spaced), share < 0.9) << "a tenth or more free is taken on trust";
+  }
+}
+
 // At any whole pixel ratio (Wayland's output scales) the frame is one crisp line as wide as one widget
 // pixel, the field right inside it, on every side: no trace of the style's own line, drawn half a pixel
 // off at some ratios, nor of the face behind it.
