@@ -75,10 +75,13 @@ const bool registered = [] {
        kelbast::testing::LongTexts(QStringLiteral(KELBAST_FIXTURE_DIR "/long_texts.txt"), 8192)) {
     for (const bool narrow : {false, true}) {
       const std::string where = text.name.toStdString() + (narrow ? "/Solutions" : "/Explanation");
-      benchmark::RegisterBenchmark(("WholeTextExtents/" + where).c_str(), WholeText, narrow, text.text)
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(("OneCharacterExtents/" + where).c_str(), OneCharacter, narrow, text.text)
-          ->Unit(benchmark::kMicrosecond);
+      const std::string whole = "WholeTextExtents/" + where;
+      const std::string one = "OneCharacterExtents/" + where;
+      // Google Benchmark 1.7 (Debian 12) takes the name as a C string, 1.9 (Debian 13) as a string.
+      // NOLINTNEXTLINE(readability-redundant-string-cstr)
+      benchmark::RegisterBenchmark(whole.c_str(), WholeText, narrow, text.text)->Unit(benchmark::kMillisecond);
+      // NOLINTNEXTLINE(readability-redundant-string-cstr)
+      benchmark::RegisterBenchmark(one.c_str(), OneCharacter, narrow, text.text)->Unit(benchmark::kMicrosecond);
     }
   }
   return true;
