@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <type_traits>
 #include <vector>
 
 #include "forms/announcement.h"
@@ -42,7 +43,7 @@ inline constexpr ControlBinding Bind{[](TForm& form, QWidget* parent) -> TContro
   auto& owner = static_cast<Form&>(form);
   auto* control = new Kind(parent);
   owner.*member = control;
-  if constexpr (onClick != nullptr) {
+  if constexpr (!std::is_same_v<decltype(onClick), std::nullptr_t>) {
     QObject::connect(control, &Kind::clicked, &owner, [&owner, control] { (owner.*onClick)(control); });
   }
   return control;
