@@ -10,15 +10,16 @@
 
 namespace screen {
 
-// a * b / c rounded half away from zero, in 64 bits so that no product overflows.
-int MulDiv(int a, int b, int c);
+// value * numerator / denominator rounded half away from zero, in 64 bits so that no product overflows;
+// `value` itself where the denominator is 0.
+int ScaleRounded(int value, int numerator, int denominator);
 
 // Sizes scale by numerator / denominator: the base font's text height on the screen over its height at design.
 struct Scaling {
   int numerator = 1;
   int denominator = 1;
 
-  int Scale(int value) const { return MulDiv(value, numerator, denominator); }
+  int Scale(int value) const { return ScaleRounded(value, numerator, denominator); }
   // Rounded toward zero instead.
   int ScaleDown(int value) const {
     return denominator == 0 ? value : static_cast<int>(static_cast<long long>(value) * numerator / denominator);
