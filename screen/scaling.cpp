@@ -25,8 +25,6 @@ Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseF
   if (font.substituted && screenFontHeight == font.height) return {};
   const int designHeight = font.substituted ? textHeight(font.family, font.height) : font.designTextHeight;
   const int screenHeight = textHeight(font.family, screenFontHeight);
-  // A base font that cannot be measured (no font at all, or only one that does not scale) leaves sizes to
-  // the screen's resolution alone.
   if (designHeight <= 0 || screenHeight <= 0) return {screenPixelsPerInch, designPixelsPerInch};
   return {screenHeight, designHeight};
 }
