@@ -20,7 +20,6 @@ class TPanel : public QFrame, public TControl {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  // The frames of its controls, and the focus ring around whichever of its controls shows the focus.
   void paintEvent(QPaintEvent* event) override;
 };
 
