@@ -11,7 +11,7 @@ class AccessibleAnnouncement : public QAccessibleObject {
  public:
   explicit AccessibleAnnouncement(Announcement* announcement) : QAccessibleObject(announcement) {}
 
-  // Orca speaks a notification as it is shown; an alert that appears it leaves unsaid.
+  // Screen readers speak a notification as it is shown, where an alert may go unsaid (tests/orca_test.sh).
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override {
     QAccessible::State state;
