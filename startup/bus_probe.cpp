@@ -145,8 +145,7 @@ BusProbe Converse(DBusConnection* connection, const MethodCall* call, Clock::tim
   }
   if (!Completed(hello)) {
     if (open) return {.bus = BusAnswer::Silent};
-    // It hung up. Whether Hello's reply was read cannot count: libdbus may close on a hang-up without
-    // reading a reply that came before it.
+    // It hung up. Hello's reply cannot count: libdbus may close on a hang-up without reading what came before.
     if (call == nullptr || !dbus_connection_get_is_authenticated(connection)) return {.bus = BusAnswer::Answers};
     return {.bus = BusAnswer::Answers, .call = BusAnswer::Answers};
   }

@@ -15,7 +15,6 @@ enum class BusAnswer {
   Unknown,  // no address, or one reached in a way not tried here (tcp, autolaunch, systemd, ...)
 };
 
-// A call with no arguments, sent after Hello.
 struct MethodCall {
   const char* destination;
   const char* path;
@@ -33,8 +32,8 @@ struct BusProbe {
 };
 
 // Tries the bus at `address` through libdbus as a client would, every step within `timeout`: connecting,
-// authenticating, Hello, and `call` where given. Its unix-socket entries are tried in order; where none is
-// reached and another transport follows, or the address cannot be read, the answer is Unknown.
+// authenticating, Hello, and `call` (with no arguments) where given. Its unix-socket entries are tried in
+// order; where none is reached and another transport follows, or the address cannot be read, Unknown.
 BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, const MethodCall* call = nullptr);
 
 // Where a client finds the accessibility bus, in at-spi2-core's order: AT_SPI_BUS_ADDRESS, else the X root

@@ -8,9 +8,8 @@
 
 namespace startup {
 
-// Qt's threads may read the environment from the moment its application object exists, and a change while
-// another thread reads is undefined behaviour: start-up changes it only before then, and never undoes a
-// change. Programs the window starts, such as the browser, get the environment kept here.
+// Qt's threads may read the environment once its application object exists, so start-up changes it only
+// before then and never undoes a change. Programs the window starts, such as the browser, get the kept one.
 
 // Keeps the environment as it is now: the first step of start-up, before anything is changed.
 void KeepUserEnvironment();

@@ -15,8 +15,7 @@ inline constexpr std::uint64_t kOpenFilesNeeded = 64;
 // Why the program cannot start under the process's limits, naming the limit and what it needs.
 std::optional<std::string> LimitShortfall();
 
-// Under an address-space limit, before Qt starts its threads, the C library keeps to two heaps: each thread
-// would reserve one of 64 MiB, and a limit soon runs out of them.
+// Under an address-space limit, keeps the C library to two heaps before Qt starts threads that would take 64 MiB each.
 void KeepTheAllocatorWithinTheLimit();
 
 }  // namespace startup
