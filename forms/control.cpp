@@ -22,7 +22,6 @@ QString ScreenFamily(const FontDefinition& definition) {
   return installed.isEmpty() ? named : installed;
 }
 
-// A definition's font in `family` at a size in widget pixels, perhaps fractional.
 QFont ScreenFont(const QString& family, const FontDefinition& definition, qreal pixels, const QWidget* widget) {
   QFont font(family);
   if (pixels == qRound(pixels)) {

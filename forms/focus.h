@@ -20,7 +20,6 @@ struct FocusRing {
   qreal gap = 1;
 };
 FocusRing RingFor(qreal screenPixelsPerInch, qreal pixelRatio);
-// The ring for where a widget is shown.
 FocusRing RingFor(const QWidget* widget);
 
 QRectF RingBounds(const QRectF& marked, const FocusRing& ring);

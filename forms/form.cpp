@@ -84,7 +84,6 @@ class AccessibleForm : public QAccessibleWidget {
 TForm::TForm(QWidget* parent) : QWidget(parent) {
   shown_.setSingleShot(true);
   connect(&shown_, &QTimer::timeout, this, &TForm::KeepOnScreen);
-  // The ring goes with the focus: from the control that had it to the one that has it.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     for (QWidget* widget : {old, now}) {
       if (widget != nullptr && isAncestorOf(widget)) UpdateFocusRing(widget);

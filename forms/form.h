@@ -79,7 +79,6 @@ class TForm : public QWidget {
   void FitFonts(const screen::ScreenMetrics& metrics);
 
   void changeEvent(QEvent* event) override;
-  // Follows the window's own pixel ratio, which the compositor can change while it is shown.
   bool event(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

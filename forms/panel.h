@@ -15,7 +15,6 @@ class TPanel : public QFrame, public TControl {
 
   QWidget* Widget() override { return this; }
   QAccessibleInterface* CreateAccessible() override;
-  // Its raised bevel: light above and to the left, dark below and to the right.
   std::optional<ControlFrame> Frame() const override;
 
  protected:
