@@ -21,9 +21,8 @@ struct Design {
 // The base font as this system draws it: the family that stands in for the design's where it is missing.
 BaseFont MeasuredBaseFont(const Design& design);
 
-// `userScaleFactor` (QT_SCALE_FACTOR) multiplies the resolution, since Qt's own scaling is off.
+// A screen's metrics at its own pixel ratio or a window's (Wayland's), the resolution times `userScaleFactor`.
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor);
-// The same for a window whose own pixel ratio is `pixelRatio`, as a Wayland compositor gives each window.
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor, qreal pixelRatio);
 
 // Every monitor, the primary one first, with its work area: what Qt counts as available less the panels'

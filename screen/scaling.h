@@ -59,8 +59,7 @@ struct ScreenMetrics {
   int DeviceSize(int design) const { return scaling.Scale(design); }
   // A design position on the screen itself, which follows the pixel ratio only.
   int ScreenPosition(int design) const { return qRound(design / pixelRatio); }
-  // A design font height in widget pixels, perhaps fractional: rounded down in device pixels, so that text
-  // never outgrows the boxes it was laid out to fit, which round to nearest.
+  // A design font height in widget pixels, rounded down in device pixels so text never outgrows its box.
   qreal FontPixels(int design) const { return scaling.ScaleDown(design) / pixelRatio; }
 };
 
@@ -69,8 +68,7 @@ struct ScreenMetrics {
 inline constexpr qreal kSmallestResolution = 0.5;
 inline constexpr qreal kLargestResolution = 8.0;
 
-// The metrics of a screen that Qt describes by widget pixels per inch and pixel ratio. The resolution is
-// counted in device pixels: 96 logical pixels per inch at a ratio of 1.25 is a screen of 120.
+// A screen's metrics from Qt's logical pixels per inch and pixel ratio, in device pixels: 96 at 1.25 is 120.
 ScreenMetrics MetricsFor(qreal logicalPixelsPerInch, qreal pixelRatio, int designPixelsPerInch, const BaseFont& font,
                          const TextHeightFn& textHeight);
 

@@ -15,8 +15,7 @@ struct Monitor {
   QRect workArea;  // invalid where no work area is known: then the whole monitor is
 };
 
-// What one window, such as a panel, reserves along the edges of the whole X screen (_NET_WM_STRUT_PARTIAL):
-// how deep from each edge, and the stretch of that edge it spans, first to last pixel.
+// What a window such as a panel reserves along each edge of the whole X screen (_NET_WM_STRUT_PARTIAL).
 struct Strut {
   int left = 0;
   int right = 0;

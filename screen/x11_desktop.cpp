@@ -114,8 +114,7 @@ std::optional<QMargins> RequestFrameExtents(std::chrono::milliseconds wait) {
   if (offered.empty()) return QMargins();
   if (std::find(offered.begin(), offered.end(), request) == offered.end()) return std::nullopt;
 
-  // A window made only to be asked about: asking about the program's own would make it before it is
-  // placed, and Qt would then place it by its client area.
+  // A window made only to ask about: making the program's own now would have Qt place it by its client area.
   const xcb_window_t window = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 100, 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);

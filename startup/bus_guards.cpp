@@ -46,9 +46,8 @@ void AvoidSilentBuses() {
   if (session) sources.sessionBus = [&sessionProbe] { return sessionProbe.get(); };
   const AccessibilityBus accessibility = FindAccessibilityBus(sources, kBusPatience);
 
-  // Qt keeps its first connection to a bus, failed or not, so one pointed nowhere is never waited on. A bus
-  // that answers is not named to Qt, which finds it itself: a Qt told its accessibility bus outright may
-  // never appear on it (tests/qt_accessibility_test.sh).
+  // Qt keeps its first connection, failed or not: a bus pointed nowhere is never waited on. An answering one
+  // is left for Qt to find, as a Qt told it outright may not join it (tests/qt_accessibility_test.sh).
   if (session && sessionProbe.get().bus == BusAnswer::Silent) SetVariable("DBUS_SESSION_BUS_ADDRESS", kNowhere);
   if (accessibility.answer == BusAnswer::Silent) SetVariable("AT_SPI_BUS_ADDRESS", kNowhere);
 }

@@ -132,8 +132,7 @@ std::optional<std::string> StringReply(const Pending& pending) {
   return text;
 }
 
-// Hello, and `call` where given, until both are answered, the bus hangs up or the deadline passes. A bus
-// that hangs up makes a client give up at once, so that counts as an answer.
+// Hello, and `call` where given, until both are answered, the bus hangs up (an answer too) or time runs out.
 BusProbe Converse(DBusConnection* connection, const MethodCall* call, Clock::time_point deadline) {
   const Pending hello = Ask(connection, {DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"});
   const Pending asked = call != nullptr ? Ask(connection, *call) : Pending{};

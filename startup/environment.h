@@ -11,14 +11,11 @@ namespace startup {
 // Qt's threads may read the environment once its application object exists, so start-up changes it only
 // before then and never undoes a change. Programs the window starts, such as the browser, get the kept one.
 
-// Keeps the environment as it is now: the first step of start-up, before anything is changed.
+// Keeps the environment as it is, before start-up changes anything; UserEnvironment gives it (or the process's).
 void KeepUserEnvironment();
-
-// The environment as it was kept; the process's own where nothing was kept.
 QProcessEnvironment UserEnvironment();
 
-// One variable of this process's environment, or of the kept one; nothing where it is unset, or for
-// NonEmptyVariable empty, which programs take alike.
+// A variable of this process's environment, or of the kept one; none where unset (NonEmptyVariable: or empty).
 std::optional<std::string> Variable(const char* name);
 std::optional<std::string> NonEmptyVariable(const char* name);
 std::optional<std::string> UserVariable(const char* name);
