@@ -27,11 +27,9 @@ bool DrawsNothing(QChar c) {
 
 }  // namespace
 
-// The box's own caret costs time in proportion to its paragraph on every call: Qt works the paragraph's
-// direction out from its text each time, and walks its lines. A screen reader's bridge asks for every
-// character of a range, so a long paragraph of text without a letter that sets the direction (emoji,
-// marks, an isolate left open) took seconds. Here the paragraph is laid out once more, on the box's own
-// lines, with the direction the box finds for it written out, and each caret is read from that copy once.
+// The box's own caret costs time in proportion to its paragraph on every call, and a screen reader's bridge
+// asks for every character of a range: a long paragraph took seconds. So the paragraph is laid out once more,
+// on the box's own lines with its direction written out, and each caret is read from that copy once.
 struct TextBox::Places {
   // The block, its text and the box's lines of it that the places were worked out for.
   int block = -1;
@@ -39,8 +37,7 @@ struct TextBox::Places {
   const QTextLayout* boxLayout = nullptr;
   int lines = 0;
   QFont font;
-  // Where the block stood in the viewport, once worked out: its first line in the text, the scrolling, the
-  // viewport's size.
+  // Where the block stood in the viewport: its first line, the scrolling, the viewport's size.
   bool placed = false;
   int firstLine = -1;
   QPoint scroll;
@@ -90,9 +87,8 @@ struct TextBox::Places {
       int moved = at[i];
       x[i] = row.cursorToX(&moved);
     };
-    // Each caret costs time in proportion to the line, and a line of characters that draw nothing (a run of
-    // zero-width spaces) can hold thousands: between two carets in one place with nothing drawn between
-    // them, every caret stands in that place too. Elsewhere each one is asked, halving the stretch.
+    // Each caret costs time in proportion to the line: between two carets in one place with nothing drawn
+    // between them (a run of zero-width spaces) every caret stands there too; elsewhere the stretch is halved.
     caret(0);
     caret(at.size() - 1);
     std::vector<std::pair<size_t, size_t>> stretches{{0, at.size() - 1}};
@@ -137,8 +133,7 @@ TextBox::~TextBox() { QObject::disconnect(edits_); }
 QPlainTextEdit* TextBox::Box() const { return box_; }
 
 void* TextBox::interface_cast(QAccessible::InterfaceType type) {
-  // Qt's own report of an edit, with spaces for the text it removed, finds no text here to report on: the
-  // program has reported the edit already.
+  // Qt's own report of an edit finds no text here: the program has reported the edit already (TextChanges).
   const bool standing = standing_ && standing_();
   if (standing && (type == QAccessible::TextInterface || type == QAccessible::EditableTextInterface)) return nullptr;
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -236,9 +231,8 @@ void TextBox::LineAt(int offset, int* start, int* end) const {
 
 namespace {
 
-// The pieces of a text at one kind of boundary, as AT-SPI counts them for its "start" boundaries: each piece
-// runs from where one begins to where the next begins, so that the pieces cover the text without a gap and
-// nothing is read twice. `starts` is in order and opens with 0.
+// The pieces of a text at one kind of boundary, as AT-SPI counts its "start" boundaries: each from where one
+// begins to where the next does, covering the text with no gap. `starts` is in order and opens with 0.
 struct Pieces {
   std::vector<int> starts;
   int length = 0;
@@ -251,8 +245,7 @@ struct Pieces {
   int End(int index) const { return size_t(index) + 1 < starts.size() ? starts[size_t(index) + 1] : length; }
 };
 
-// Where each word begins, by Unicode's word segmentation: a piece runs from a word to the next one, with
-// the spaces and punctuation after it, and never begins between two words.
+// Where each word begins, by Unicode's word segmentation: a piece is a word and the spaces and marks after it.
 Pieces Words(const QString& text) {
   Pieces pieces{{0}, int(text.size())};
   QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
@@ -262,17 +255,15 @@ Pieces Words(const QString& text) {
   return pieces;
 }
 
-// Whether a line break inside a paragraph only wraps a sentence that goes on: the box's own lines are
-// broken by hand, and the line after one that wraps begins in the middle of its sentence, with a small
-// letter, a digit or an opening bracket or quote.
+// Whether a line break, in the box's lines broken by hand, only wraps a sentence that goes on: the next line
+// begins with a small letter, a digit or an opening bracket or quote.
 bool GoesOn(QChar next) {
   return next.isLower() || next.isDigit() || next.category() == QChar::Punctuation_Open ||
          next.category() == QChar::Punctuation_InitialQuote;
 }
 
-// Where each sentence begins, by Unicode's sentence segmentation, with the line breaks that only wrap a
-// sentence read as spaces. A stretch without a word in it, such as an empty line, belongs to the sentence
-// before it.
+// Where each sentence begins, by Unicode's sentence segmentation, line breaks that only wrap read as spaces;
+// a stretch without a word, such as an empty line, belongs to the sentence before it.
 Pieces Sentences(const QString& text) {
   QString joined = text;
   for (qsizetype at = 0; at + 1 < joined.size(); ++at) {

@@ -13,11 +13,9 @@ class QTextCursor;
 
 namespace accessibility {
 
-// A multi-line editable text to screen readers, over a QPlainTextEdit through its public API. Every edit a
-// screen reader (or any other client of the accessibility bus) asks for passes through `bound` first, as
-// typing and pasting do: it gets the text to insert and how many characters it replaces, and gives back
-// what may go in. While `standing` holds, the view has no text: Qt is reporting an edit that the program has
-// reported already (see TextChanges).
+// A multi-line editable text to screen readers, over a QPlainTextEdit's public API. Every edit a client of
+// the accessibility bus asks for passes through `bound` first, as typing does: given the text and how many
+// characters it replaces, it gives back what may go in. While `standing` holds the view has no text.
 class TextBox final : public QAccessibleWidget,
                       public QAccessibleTextInterface,
                       public QAccessibleEditableTextInterface {
@@ -65,8 +63,7 @@ class TextBox final : public QAccessibleWidget,
   int Clamped(int offset) const;
   // A cursor over [start, end) of the box's text, the box's own caret left where it is.
   QTextCursor Range(int start, int end) const;
-  // The line as laid out on the screen (a wrapped line is several) that holds `offset`, with the line
-  // break that ends it.
+  // The line as laid out on the screen (a wrapped line is several) that holds `offset`, with its line break.
   void LineAt(int offset, int* start, int* end) const;
   // The piece of text at `boundary` that holds `offset`, or the one `step` pieces before or after it.
   QString Piece(int offset, QAccessible::TextBoundaryType boundary, int step, int* startOffset, int* endOffset) const;
@@ -82,8 +79,7 @@ class TextBox final : public QAccessibleWidget,
   Places* PlacesAt(int offset) const;
   std::unique_ptr<Places> MadePlaces(const QTextBlock& block) const;
 
-  // Kept as given: the interface lives no longer than its box, and a screen reader's bridge may ask for a
-  // character's place two thousand million times in one call, where looking the widget up again shows.
+  // Kept as given, as the interface lives no longer than its box: a bridge may ask 2^31 places in one call.
   QPlainTextEdit* box_;
   // The text's length, counted again after each edit of the document the box had when this was made.
   mutable int length_ = -1;

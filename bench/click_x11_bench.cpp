@@ -1,7 +1,6 @@
-// Measures the search click in a real window under X: from the mouse button's release (sent through
-// XTest) to the first moment the frames drawn since cover the text of both boxes (seen through DAMAGE),
-// paired round by round with the plain Qt window. Each round starts both programs afresh and clicks
-// each three times: the first click of a process, then two warm ones. Needs DISPLAY (script/bench-click).
+// Measures the search click in a real window under X, round by round beside the plain Qt window.
+// Each round starts both afresh and clicks three times (a first click, then two warm ones), each timed from
+// the button's release (XTest) to the frames that cover both boxes' text (DAMAGE). Needs DISPLAY.
 // Usage: kelbast-click-x11-bench ROUNDS NUMERATOR DENOMINATOR PROGRAM [ARGUMENT...] -- MINIMAL [ARGUMENT...]
 #include <xcb/xtest.h>
 

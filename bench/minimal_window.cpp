@@ -1,5 +1,4 @@
-// The floor for start-up and for the search click: the same window's content, its five kinds of controls,
-// texts, fonts and picture, built with nothing but plain Qt 6 (Qt's own JPEG reader, no layer of ours).
+// The floor for start-up and the search click: the same window's content in nothing but plain Qt 6.
 // Usage: kelbast-minimal-window [NUMERATOR DENOMINATOR], the factor Kelbast scales its design by on this screen.
 #include <QApplication>
 #include <QFrame>

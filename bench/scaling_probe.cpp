@@ -1,6 +1,4 @@
-// Prints the factor Kelbast scales its design by on this display, fitted to the screen where it must be,
-// as "NUMERATOR DENOMINATOR", so that the benchmarks' plain window can take Kelbast's sizes without
-// measuring fonts or the screen in the runs that are timed.
+// Prints "NUMERATOR DENOMINATOR", Kelbast's factor on this display, for the benchmarks' plain window's sizes.
 #include <cstdio>
 
 #include "forms/application.h"

@@ -1,5 +1,4 @@
-// Starts a program under X and measures the time to its window's first drawn frame and its peak
-// resident memory, paired run by run with a minimal Qt window. Needs DISPLAY (script/bench-startup).
+// Times a program's start under X to its first drawn frame, with its peak memory, beside a minimal Qt window.
 // Usage: kelbast-startup-bench RUNS PROGRAM [ARGUMENT...] -- MINIMAL-PROGRAM [ARGUMENT...]
 #include <cstdio>
 #include <cstdlib>

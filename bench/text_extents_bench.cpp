@@ -1,5 +1,4 @@
-// Measures what a screen reader's questions about where a box's characters stand cost, on hard texts at the box's
-// limit.
+// Measures a screen reader's questions about where a box's characters stand, on hard texts at the box's limit.
 #include <benchmark/benchmark.h>
 
 #include <QAccessible>

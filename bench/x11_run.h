@@ -1,5 +1,4 @@
-// What the real-window benchmarks share: starting a program under X, seeing its first drawn frame
-// through the DAMAGE extension, closing it as a window manager would, and the statistics of paired runs.
+// What the real-window benchmarks share: starting a program under X, its first frame, its close, paired statistics.
 #pragma once
 
 #include <poll.h>

@@ -11,7 +11,7 @@ class AccessibleAnnouncement : public QAccessibleObject {
  public:
   explicit AccessibleAnnouncement(Announcement* announcement) : QAccessibleObject(announcement) {}
 
-  // Orca speaks a notification as it is shown; an alert that appears it leaves unsaid.
+  // Screen readers speak a notification as it is shown, where an alert may go unsaid (tests/orca_test.sh).
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override {
     QAccessible::State state;
@@ -39,10 +39,9 @@ Announcement::Announcement(QObject* window) : QObject(window) {}
 QAccessibleInterface* Announcement::CreateAccessible() { return new AccessibleAnnouncement(this); }
 
 void Announcement::Show(const QString& text) {
-  // Screen readers present a notification as it becomes showing: the last message is hidden first, so
-  // that the next one is news even where its text is the same. A changed name would not do: screen
-  // readers speak one only for the focus, and Qt 6.4 sends it as the object rather than the name (6.8
-  // sends the name; the test of Qt's accessibility bridge shows which the Qt built with does).
+  // Screen readers present a notification as it becomes showing, so the last one is hidden first and the
+  // same text is news again. A renamed label would not do: screen readers speak a new name only for the
+  // focus, and some Qt releases send the object in its place (tests/qt_accessibility_test.sh).
   if (shown_) {
     shown_ = false;
     QAccessibleEvent hide(this, QAccessible::ObjectHide);

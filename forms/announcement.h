@@ -8,8 +8,7 @@ class QAccessibleInterface;
 
 namespace forms {
 
-// Nothing on screen: to screen readers a notification of the window it belongs to, from the moment it is
-// shown until it gives way to the next message.
+// Nothing on screen: to screen readers, a notification of its window from being shown until the next message.
 class Announcement : public QObject {
   Q_OBJECT
 

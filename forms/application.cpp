@@ -22,7 +22,6 @@ int argumentCount = 1;
 char programName[64] = "kelbast";
 char* arguments[] = {programName, nullptr};
 
-// The font families that stand in where a definition's family is not installed.
 void InstallFontSubstitutes() {
   // Liberation Sans has Arial's metrics, so texts wrap and fit as they were laid out.
   QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
@@ -38,10 +37,8 @@ void InstallFontSubstitutes() {
   ::_exit(1);
 }
 
-// Qt 6.4's bridge reads the desktop's accessibility setting once, as it starts, and never again: a screen
-// reader turned on later, which turns the setting on, finds no window. Kept on instead, the bridge comes up
-// wherever there is an accessibility bus, as 6.8's does on X11; 6.8 follows the setting besides. The test of
-// Qt's accessibility bridge shows which the Qt built with does; the releases between are not known.
+// This Qt reads the desktop's accessibility setting only as it starts, missing a screen reader turned on
+// later, so its bridge is kept on wherever there is an accessibility bus (tests/qt_accessibility_test.sh).
 void FollowLaterScreenReaders() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
   startup::SetVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
@@ -56,8 +53,7 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   QApplication::setApplicationDisplayName(QString::fromLatin1(info.displayName));
   QApplication::setApplicationVersion(QString::fromLatin1(info.version));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopFileName));
-  // Before Qt's application object starts its threads: what keeps the program from starting, and every
-  // change to the environment.
+  // Before Qt's application object starts its threads: every check, and every change to the environment.
   if (const auto reason = startup::LimitShortfall()) CannotStart(*reason);
   startup::KeepTheAllocatorWithinTheLimit();
   startup::KeepUserEnvironment();
@@ -68,8 +64,7 @@ TApplication::TApplication(const ApplicationInfo& info) : info_(info) {
   FollowLaterScreenReaders();
   const startup::DisplayGuard display(&CannotStart);
   qt_ = std::make_unique<QApplication>(argumentCount, arguments);
-  // A platform can start with no screen at all (a frame buffer that is not there): nowhere to show the
-  // window.
+  // A platform can start with no screen at all, such as a frame buffer that is not there.
   if (QGuiApplication::primaryScreen() == nullptr) CannotStart("cannot show the window: the display has no screen");
 }
 

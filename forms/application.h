@@ -19,9 +19,8 @@ struct ApplicationInfo {
 
 class TApplication {
  public:
-  // Qt is handed the program's name and no other arguments: the program reads no command line. Where the
-  // program cannot start (too little address space, no display), it ends here with one line on standard
-  // error and status 1.
+  // Qt gets the program's name and no other arguments. Where the program cannot start (too little address
+  // space, no display), it ends here with one line on standard error and status 1.
   explicit TApplication(const ApplicationInfo& info);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -29,7 +28,6 @@ class TApplication {
   // Font stand-ins and what screen readers are told about our controls.
   void Initialize();
 
-  // Creates the main window, which the application owns.
   template <class Form>
   void CreateForm(Form*& reference) {
     auto form = std::make_unique<Form>();
@@ -37,8 +35,7 @@ class TApplication {
     mainForm_ = std::move(form);
   }
 
-  // Shows the main window, its icon given once it is drawn, and runs the loop until it is closed; returns
-  // the loop's exit status.
+  // Shows the main window, its icon given once it is drawn, and runs the loop until it is closed.
   int Run();
 
  private:

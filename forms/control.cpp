@@ -22,8 +22,6 @@ QString ScreenFamily(const FontDefinition& definition) {
   return installed.isEmpty() ? named : installed;
 }
 
-// A definition's font in `family` at a size in widget pixels, which may be fractional where widget pixels
-// are scaled.
 QFont ScreenFont(const QString& family, const FontDefinition& definition, qreal pixels, const QWidget* widget) {
   QFont font(family);
   if (pixels == qRound(pixels)) {

@@ -14,9 +14,8 @@ class QKeyEvent;
 
 namespace forms {
 
-// The frame a control's container paints around it: a line of whole device pixels along the inside of its
-// edge (screen::DeviceLineWidth), `topLeft` above and to the left and `bottomRight` below and to the
-// right, and the rest of the band between its edge and its contents in `field`, where it has one.
+// The frame a container paints around a control: a line of whole device pixels inside its edge, `topLeft`
+// above and left, `bottomRight` below and right, and `field`, where given, over the band up to its contents.
 struct ControlFrame {
   QColor topLeft;
   QColor bottomRight;
@@ -27,20 +26,16 @@ class TControl {
  public:
   virtual ~TControl() = default;
 
-  // The control's own widget: every control is one.
   virtual QWidget* Widget() = 0;
 
-  // Sets up what is common to all kinds (name, cursor, focus, accessible texts), then what the kind itself
-  // takes from its definition, then scales it to the screen.
+  // Sets up what all kinds share (name, cursor, focus, accessible texts), then the kind's own, then scales it.
   void Load(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
 
   // Gives the control its own font at the scaling rule's size, or its parent's where it has none of its own.
   void ScaleFont(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
   // Places and sizes the control for the screen. A window scaled again calls this after ScaleFont.
   virtual void Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
-  // Once the control has the size it is shown at (aligned controls get theirs from their container), its
-  // font becomes the largest, at most the rule's, at which its text fits (TextFits). `font` is the font it
-  // draws in: its own, or the one it has from its parent.
+  // Once sized, makes its font (`font`, its own or its parent's) the largest, at most the rule's, that fits it.
   void FitFont(const ControlDefinition& definition, const FontDefinition& font, const screen::ScreenMetrics& metrics);
 
   // What a screen reader is told this control is; none: what Qt says of its widget class.
@@ -49,9 +44,8 @@ class TControl {
   // Whether the control draws its own focus ring; else its container draws it on the face around it.
   virtual bool MarksOwnFocus() const { return false; }
 
-  // The frame its container paints around it, none where it has none. A control draws no frame of its own:
-  // its painting is clipped to the device pixels Qt rounds its edges to, which at a fractional pixel ratio
-  // can fall one short of those the frame's line stands on.
+  // The frame its container paints around it, if any: a control's own painting is clipped where Qt rounds
+  // its edges, which at a fractional pixel ratio can fall a device pixel short of the frame's line.
   virtual std::optional<ControlFrame> Frame() const { return std::nullopt; }
 
   Align align = Align::None;
@@ -60,8 +54,7 @@ class TControl {
  protected:
   virtual void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics);
   virtual Qt::FocusPolicy FocusPolicy(const ControlDefinition& definition) const;
-  // Whether every text the control is ever given shows whole in `font` at its present size: each line on
-  // one line, nothing cut off. A control without text fits any font.
+  // Whether every text the control is ever given shows whole, each line on one line, in `font` at its size.
   virtual bool TextFits(const ControlDefinition& definition, const QFont& font) const;
 };
 
@@ -69,8 +62,7 @@ class TControl {
 // client-aligned ones over what is left. Children aligned to nothing keep their place and size.
 void AlignControls(QWidget* container);
 
-// Enter, Return and, where `spaceToo`, Space, with no modifier but the keypad's own: the keys that
-// activate a focused control.
+// Whether the key activates a focused control: Enter, Return and, where `spaceToo`, Space, unmodified.
 bool IsActivationKey(const QKeyEvent* event, bool spaceToo);
 
 // Sets a widget's font and its text colour from a definition, scaled to the screen.

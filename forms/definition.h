@@ -26,9 +26,8 @@ struct FontDefinition {
   Color color = Color::WindowText;
 };
 
-// The member of the form that holds a control, which gives the control its kind, and the form's handler of
-// its clicks: made with forms::Bind (forms/form.h), which the compiler checks. It has no default, so a
-// control left unbound does not compile either.
+// The form's member that holds a control (which gives its kind) and its click handler, made with forms::Bind
+// and checked by the compiler; with no default, a control left unbound does not compile either.
 class ControlBinding {
  public:
   // Makes the control in `parent`, stores it in its member of `form` and connects its click handler.

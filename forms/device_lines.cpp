@@ -1,5 +1,4 @@
-// Painting whole device pixels: widget coordinates taken to the device and back through the painter's own
-// transform, which holds the widget's place in its window and the pixel ratio.
+// Painting whole device pixels, through the painter's own transform to the device and back.
 #include "forms/device_lines.h"
 
 #include <QPainter>
@@ -22,8 +21,7 @@ qreal DeviceRatioOf(const QPainter& painter) { return std::abs(painter.deviceTra
 
 void FillDevicePixels(QPainter& painter, const screen::DeviceBox& box, const QColor& color) {
   if (box.Width() <= 0 || box.Height() <= 0) return;
-  // Back in the painter's coordinates the box's edges come out on whole device pixels again, and a filled
-  // rectangle with no antialiasing covers the pixels whose centres it holds: exactly the box.
+  // Mapped back, the box's edges stand on whole device pixels, and a fill without antialiasing covers exactly it.
   const QRectF device(box.left, box.top, box.Width(), box.Height());
   painter.fillRect(painter.deviceTransform().inverted().mapRect(device), color);
 }

@@ -17,15 +17,12 @@ screen::DeviceBox DevicePixelsOf(const QPainter& painter, const QRectF& rect);
 // Device pixels per unit of the painter's coordinates: the pixel ratio, for a widget's own painter.
 qreal DeviceRatioOf(const QPainter& painter);
 
-// Fills exactly the device pixels of `box`.
 void FillDevicePixels(QPainter& painter, const screen::DeviceBox& box, const QColor& color);
 
-// A frame of whole device pixels along the inside of `rect`, one widget pixel wide as screen::DeviceLineWidth
-// gives it, the same on all four sides: its top and left in `topLeft`, its bottom and right in `bottomRight`.
+// A frame one widget pixel wide (screen::DeviceLineWidth) inside `rect`, of whole device pixels on all sides.
 void PaintFrameLines(QPainter& painter, const QRectF& rect, const QColor& topLeft, const QColor& bottomRight);
 
-// Paints the frame of each of a container's controls that has one (TControl::Frame), on the device pixels
-// its edges cover, before the controls themselves are painted over what lies inside them.
+// Paints the frame of each of a container's controls that has one (TControl::Frame), under the controls.
 void PaintChildFrames(QWidget* container, QPainter& painter);
 
 }  // namespace forms

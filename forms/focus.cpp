@@ -36,9 +36,8 @@ QRectF RingBounds(const QRectF& marked, const FocusRing& ring) {
 }
 
 void PaintFocusRing(QPainter& painter, const QRectF& marked, const FocusRing& ring, const QColor& color) {
-  // Four bands of whole device pixels, filled, around the device pixels the marked control covers: no pen
-  // is centred on a pixel's edge, and at a fractional pixel ratio, where the control's edges fall between
-  // device pixels, each side is still as wide and as far off as the others.
+  // Four filled bands of whole device pixels, not a pen on a pixel's edge, so that at a fractional pixel
+  // ratio each side is as wide and as far off as the others.
   const qreal ratio = DeviceRatioOf(painter);
   const int gap = qRound(ring.gap * ratio);
   const int width = qRound(ring.width * ratio);
@@ -49,7 +48,6 @@ void PaintFocusRing(QPainter& painter, const QRectF& marked, const FocusRing& ri
 
 namespace {
 
-// A control of the container whose focus the container marks.
 bool MarkedByContainer(const QObject* child) {
   const auto* control = dynamic_cast<const TControl*>(child);
   return control != nullptr && !control->MarksOwnFocus();

@@ -9,9 +9,8 @@ class QWidget;
 
 namespace forms {
 
-// Whether a widget shows that it has the focus: it has it, and the keyboard has moved the focus in its
-// window. As Qt's own styles do, the ring waits for the first use of Tab, so that a window used with the
-// mouse alone never shows one.
+// Whether a widget shows its focus: it has it, and the keyboard has moved the focus in its window, so that a
+// window used with the mouse alone never shows a ring, as in Qt's own styles.
 bool ShowsFocus(const QWidget* widget);
 
 // How wide a focus ring is and how far it stands off what it marks, in widget pixels: two device pixels
@@ -21,17 +20,13 @@ struct FocusRing {
   qreal gap = 1;
 };
 FocusRing RingFor(qreal screenPixelsPerInch, qreal pixelRatio);
-// The ring for where a widget is shown.
 FocusRing RingFor(const QWidget* widget);
 
-// The rectangle a ring around `marked` covers, its outer edge.
 QRectF RingBounds(const QRectF& marked, const FocusRing& ring);
 
-// Paints a ring `ring.gap` outside `marked`, `ring.width` wide.
 void PaintFocusRing(QPainter& painter, const QRectF& marked, const FocusRing& ring, const QColor& color);
 
-// Paints the ring around whichever of a container's controls shows its focus and has it marked by its
-// container (buttons and boxes: the ring stands on the face around them, which the container draws).
+// Paints the ring on a container's face around whichever of its controls shows the focus (not MarksOwnFocus).
 void PaintChildFocusRings(QWidget* container, QPainter& painter);
 
 // Has the ring around a control drawn again, or taken away, once the focus has come or gone.

@@ -38,12 +38,10 @@ void CollectTabOrder(QWidget* container, std::vector<QWidget*>& order) {
   }
 }
 
-// How long the window manager is given to tell the frame of a window not yet shown. Window managers that
-// offer to tell answer within a few milliseconds.
+// How long the window manager has to tell the frame of a window not yet shown; those that offer answer at once.
 constexpr std::chrono::milliseconds kFrameAnswerWait(200);
 
-// The frame assumed where the window manager cannot tell it before the window is shown: a title bar and
-// borders as large as common desktops draw them.
+// The frame assumed until the window manager tells it: a title bar and borders as common desktops draw them.
 constexpr QMargins kCommonFrame(5, 37, 5, 5);
 
 screen::Design DesignOf(const FormDefinition& definition) {
@@ -58,9 +56,8 @@ screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScr
 
 namespace {
 
-// Qt calls a plain widget a filler even where it is a window. Screen readers look for the frame around
-// the focus, and present the focus only while that frame is active, which Qt says of any window. The
-// form's announcement, while shown, is the last of its children.
+// A window to screen readers, where Qt says a filler: they present the focus only while the frame around it
+// is active. The form's announcement, while shown, is its last child.
 class AccessibleForm : public QAccessibleWidget {
  public:
   explicit AccessibleForm(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
@@ -87,7 +84,6 @@ class AccessibleForm : public QAccessibleWidget {
 TForm::TForm(QWidget* parent) : QWidget(parent) {
   shown_.setSingleShot(true);
   connect(&shown_, &QTimer::timeout, this, &TForm::KeepOnScreen);
-  // The ring goes with the focus: from the control that had it to the one that has it.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     for (QWidget* widget : {old, now}) {
       if (widget != nullptr && isAncestorOf(widget)) UpdateFocusRing(widget);
@@ -96,8 +92,7 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
 }
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
-  // Qt asks once for each class in the object's ancestry until an answer comes; a control that leaves it
-  // to Qt answers none every time.
+  // Answered by the object, whatever class of its ancestry Qt asks about.
   if (auto* form = qobject_cast<TForm*>(object)) return new AccessibleForm(form);
   if (auto* announcement = qobject_cast<Announcement*>(object)) return announcement->CreateAccessible();
   auto* control = dynamic_cast<TControl*>(object);
@@ -112,12 +107,8 @@ void TForm::Announce(const QString& text) {
 void TForm::Load(const FormDefinition& definition) {
   Measure(definition, MeasureScreen(definition, screen()));
   fitsScreen_ = true;
-  // The scale is settled before any control is made, so that the window is built once, at the size it
-  // opens at. Where the window fits its monitor at its own scale even with twice the frame desktops
-  // commonly draw, it opens so, and the real frame corrects only where it opens; only a window that may
-  // not fit asks the window manager for its frame before it is mapped, a round trip of some milliseconds.
-  // Where the window manager cannot tell, the common frame is assumed, and the window fitted again once,
-  // when its real frame is known.
+  // The scale is settled before any control is made, so that the window is built once. Only a window that
+  // may not fit with twice the common frame asks the window manager for its frame first, a round trip.
   const std::vector<screen::Monitor> monitors = screen::MeasureMonitors();
   const screen::WindowFit roomy = Fit(kCommonFrame * 2, monitors);
   const bool fitsAnyway = roomy.fits && roomy.metrics.scaling == screenMetrics_.scaling;
@@ -164,7 +155,6 @@ void TForm::Build(const screen::ScreenMetrics& metrics) {
   std::vector<QWidget*> order;
   CollectTabOrder(this, order);
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-  // The first control in the tab order has the focus when the window opens.
   if (!order.empty()) order.front()->setFocus();
 
   resize(metrics.WindowSize(definition.clientWidth), metrics.WindowSize(definition.clientHeight));
@@ -189,11 +179,9 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
     loaded.control->ScaleFont(*loaded.definition, metrics);
     loaded.control->Scale(*loaded.definition, metrics);
   }
-  // A maximised or full-screen window keeps the size the window manager gave it, and lays out in it as
-  // in any other size.
+  // A maximised or full-screen window keeps the size the window manager gave it.
   if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    // The frame Qt draws itself on Wayland is in the window's buffer; a window manager's on X11 is not, and
-    // there the pixel ratio is whole.
+    // The frame Qt draws itself on Wayland is in the window's buffer; a window manager's on X11 is not.
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     resize(metrics.WindowSize(definition_.clientWidth, frame.left() + frame.right()),
            metrics.WindowSize(definition_.clientHeight, frame.top() + frame.bottom()));
@@ -235,7 +223,7 @@ bool TForm::KeepWholeDevicePixels() {
 bool TForm::event(QEvent* event) {
   const bool handled = QWidget::event(event);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-  // A compositor's fractional scale changes the ratio without moving the window to another screen.
+  // A compositor's fractional scale changes the ratio on the same screen, which Qt tells only from 6.6 on.
   if (event->type() == QEvent::DevicePixelRatioChange) FollowPixelRatio();
 #endif
   return handled;
@@ -269,8 +257,7 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 void TForm::Recolor() {
-  // The colours each widget was given came from the palette of the time; a desktop that turns dark while
-  // the window is open changes the system colours they were taken from.
+  // Each widget's colours came from the palette of the time, which a desktop turning dark changes.
   QPalette system = QApplication::palette(this);
   system.setColor(QPalette::Window, ColorOf(definition_.color, system));
   QPalette own = palette();
@@ -289,8 +276,7 @@ void TForm::showEvent(QShowEvent* event) {
     connect(windowHandle(), &QWindow::screenChanged, this, &TForm::FollowPixelRatio, Qt::UniqueConnection);
   }
   FollowPixelRatio();
-  // A frame the toolkit draws itself, as on Wayland, is there once the window is shown, and no event
-  // tells of it.
+  // A frame the toolkit draws itself, as on Wayland, is there once the window is shown; no event tells of it.
   shown_.start(0);
 }
 

@@ -23,7 +23,6 @@ namespace detail {
 // A member of a form that holds a control; the alias also reads the same to every clang-format.
 template <class Form, class Kind>
 using ControlMember = Kind* Form::*;
-// The form and the kind of control such a member holds.
 template <class Member>
 struct MemberOf;
 template <class Form, class Kind>
@@ -33,9 +32,8 @@ struct MemberOf<ControlMember<Form, Kind>> {
 };
 }  // namespace detail
 
-// Binds a control of a definition to the member of the form that holds it, and its clicks, where given, to
-// one of the form's handlers: Bind<&TForm1::SearchBtn, &TForm1::SearchBtnClick>. A misspelt member or
-// handler, or a handler on a kind that is never clicked, fails to compile.
+// Binds a control to the form's member that holds it and its clicks to a handler, as Bind<&TForm1::SearchBtn,
+// &TForm1::SearchBtnClick>: a misspelt name, or a handler on a kind never clicked, fails to compile.
 template <auto member, auto onClick = nullptr>
 inline constexpr ControlBinding Bind{[](TForm& form, QWidget* parent) -> TControl* {
   using Form = typename detail::MemberOf<decltype(member)>::FormType;
@@ -52,8 +50,7 @@ inline constexpr ControlBinding Bind{[](TForm& form, QWidget* parent) -> TContro
 // How the definition's design pixels map to this screen, with the user's own scale factor.
 screen::ScreenMetrics MeasureScreen(const FormDefinition& definition, const QScreen* screen);
 
-// The form layer's accessibility factory for Qt: what screen readers are told of a form (a window), its
-// announcement, and each control (what its kind says, else Qt's own), whatever their classes are called.
+// What screen readers are told of a form, its announcement and each control, whatever their classes' names.
 QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
 
 class TForm : public QWidget {
@@ -67,14 +64,10 @@ class TForm : public QWidget {
 
   // Tells screen readers `text` without moving the focus or showing anything.
   void Announce(const QString& text);
-  // The form's announcement, none before its first.
   Announcement* LastAnnouncement() const { return announcement_; }
 
  protected:
-  // Builds the window from its definition for the screen it opens on, once, at the scale it opens at: where
-  // the window, with the frame the window manager gives it, would not fit its monitor's work area at the
-  // screen's scale, at the largest that fits (screen::FitWindow). Where it may not fit even with a common
-  // frame, the frame is asked of the window manager before the window is first shown.
+  // Builds the window once, at the scale it opens at: smaller where, framed, it would not fit its work area.
   void Load(const FormDefinition& definition);
   // For a screen given, as tests need: the window keeps that screen's scale wherever it is shown.
   void Load(const FormDefinition& definition, const screen::ScreenMetrics& metrics);
@@ -87,7 +80,6 @@ class TForm : public QWidget {
   void FitFonts(const screen::ScreenMetrics& metrics);
 
   void changeEvent(QEvent* event) override;
-  // Follows the window's own pixel ratio, which the compositor can change while it is shown.
   bool event(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -102,29 +94,20 @@ class TForm : public QWidget {
     TControl* control;
   };
 
-  // Takes the definition and the screen's own metrics, before anything is built.
   void Measure(const FormDefinition& definition, const screen::ScreenMetrics& metrics);
   // The scale and place at which the window fits its monitor with `frame` around it (screen::FitWindow).
   screen::WindowFit Fit(const QMargins& frame, const std::vector<screen::Monitor>& monitors) const;
-  // Makes the window and its controls from the definition at `metrics`.
   void Build(const screen::ScreenMetrics& metrics);
   // Makes `controls` in `parent`, whose font is `font`, each before the controls it holds.
   void LoadControls(const std::vector<ControlDefinition>& controls, QWidget* parent, const FontDefinition& font,
                     const screen::ScreenMetrics& metrics);
   // Scales the window to fit its monitor with `frame` around it, and moves the frame's corner into place.
   void FitToScreen(const QMargins& frame, const std::vector<screen::Monitor>& monitors);
-  // Where the window's own pixel ratio is not the one it was laid out for (on Wayland the compositor gives
-  // it one once it is shown, fractional where the desktop's scale is, and another when the scale changes
-  // or the window moves to another output), the window laid out again for it, once; the boxes keep their
-  // text, caret and scrolling.
+  // Lays the window out again, once, for a new pixel ratio; the boxes keep their text, caret and scrolling.
   void FollowPixelRatio();
-  // A size the compositor or the user gives a window that is neither maximised nor full screen taken to
-  // the largest within it of whole device pixels (screen::WholeDeviceLengthWithin), as a compositor that
-  // keeps a window's size in its own pixels across a change of scale may give it another, and a tile of
-  // the screen is never overrun; true where it resized.
+  // Takes a size given to a window not maximised to the largest of whole device pixels within it; true if resized.
   bool KeepWholeDevicePixels();
-  // Once the window manager's frame is known: the window fitted again where the frame is not the one it was
-  // fitted for, else moved as little as keeps it all on the screen.
+  // Once the window manager's frame is known, fits the window again for it, or moves it back on the screen.
   void KeepOnScreen();
 
   FormDefinition definition_;

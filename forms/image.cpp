@@ -28,9 +28,7 @@ void TImage::Configure(const ControlDefinition& definition, const screen::Screen
 
 void TImage::Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) {
   TControl::Scale(definition, metrics);
-  // Scaled like every other size, so that the picture keeps clear of its neighbours at any resolution.
-  // Drawn from the decoded picture at the rule's size in device pixels, which a fractional pixel ratio
-  // would round differently by way of whole widget pixels.
+  // Scaled straight to device pixels: by way of whole widget pixels a fractional ratio would round it otherwise.
   const bool own = definition.autoSize && !picture_.Empty();
   const int width = own ? picture_.Width() : definition.width;
   const int height = own ? picture_.Height() : definition.height;

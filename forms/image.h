@@ -17,9 +17,7 @@ class TImage : public QWidget, public TControl {
 
   QWidget* Widget() override { return this; }
   QAccessibleInterface* CreateAccessible() override;
-  // Draws the picture again at the new size, as well: smoothly scaled to its size in widget pixels, and
-  // drawn at the screen's device pixels, so that it stays sharp where widget pixels are scaled. With
-  // autoSize the control takes the picture's size.
+  // Draws the picture again at its size in device pixels, so that it stays sharp; autoSize fits the control.
   void Scale(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
 
  protected:

@@ -1,4 +1,4 @@
-// The text box's set-up, its lines, its updates and its caret.
+// The text box: its set-up, its lines, its input held to the limit, and its word keys.
 #include "forms/memo.h"
 
 #include <QFontMetricsF>
@@ -21,7 +21,6 @@ namespace forms {
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   // First of all, as it gives the box its document.
   changes_ = new accessibility::TextChanges(this);
-  // Tab moves on to the next control instead of typing a tab into the box.
   setTabChangesFocus(true);
   // Text runs as close to the frame as in a classic edit box: boxes were sized for lines that just fit,
   // such as the solutions' separator in its narrow box.
@@ -104,10 +103,8 @@ QString TMemo::Fitted(const QString& text, int replaced) const {
 }
 
 bool TMemo::event(QEvent* event) {
-  // The style's line can be as faint as the face around it (Fusion's is under 2:1 even on its light
-  // palette), and where a widget pixel is a fraction of device pixels the box's band covers one more of
-  // them on some sides than on others. The container paints the frame instead (Frame), on the device
-  // pixels the box covers, which the box's own painting is clipped short of at some places.
+  // The container paints the frame (Frame): the style's line can be as faint as the face (Fusion's is under
+  // 2:1), and at a fractional pixel ratio it is a device pixel wider on some sides than on others.
   if (event->type() == QEvent::Paint && frameShape() != QFrame::NoFrame) return true;
   return QPlainTextEdit::event(event);
 }
@@ -124,9 +121,8 @@ QAccessibleInterface* TMemo::CreateAccessible() {
       [this] { return changes_ != nullptr && changes_->Standing(); });
 }
 
-// Pasted, dropped and middle-clicked text alike is fitted to the room left and inserted as plain text.
-// Qt's own insertion is never reached, which also keeps the program clear of its crash on data with no
-// formats (what an unowned clipboard gives) in Qt 6.4, mended by 6.8 (the releases between not checked).
+// Pasted, dropped and middle-clicked text is fitted to the room left and inserted as plain text: Qt's own
+// insertion, which crashes on some releases, is never reached (QtInsertion in tests/forms/memo_test.cpp).
 void TMemo::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || !source->hasText()) return;
   const QString text = Fitted(source->text());
@@ -154,8 +150,7 @@ int TMemo::WordStop(const QTextCursor& cursor, bool rightward) const {
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
   // Ctrl+Right goes to the end of the next word and Ctrl+Left to the start of the one before, by Unicode's
-  // words, as the desktop's own text boxes do: a screen reader then says each word the caret passes, and
-  // the caret ends where that word does (Qt's own goes to the next word's start, and splits "We'll").
+  // words, as GTK's boxes do, so that a screen reader says each word passed (Qt's splits "We'll").
   const bool right = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
   const bool left =
       event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord);

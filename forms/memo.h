@@ -16,10 +16,8 @@ class TextChanges;
 
 namespace forms {
 
-// How many characters a person can bring a box to, by typing, pasting or dropping. Qt lays out a line
-// with no break in it at a cost that grows with the square of its length, for that edit and for every
-// later key: at 8,192 characters one key still takes about one frame (16 ms in the narrow box), at 32,768
-// a quarter of a second. The program's own listings are a few kilobytes and never limited.
+// How many characters typing, pasting or dropping can bring a box to: laying out an unbroken line takes time
+// growing with the square of its length at every key: a frame at 8,192 (kelbast_memo_input_bench).
 inline constexpr int kMaxLength = 8192;
 
 class TMemo : public QPlainTextEdit, public TControl {
@@ -29,19 +27,17 @@ class TMemo : public QPlainTextEdit, public TControl {
   explicit TMemo(QWidget* parent);
 
   QWidget* Widget() override { return this; }
-  // A multi-line editable text, whose edits through the accessibility interface keep to MaxLength too.
+  // A multi-line editable text, whose edits through the accessibility interface keep to kMaxLength too.
   QAccessibleInterface* CreateAccessible() override;
   // A line in a colour that stands out on any palette, with the field right inside it.
   std::optional<ControlFrame> Frame() const override;
 
   // The box's paragraphs; an empty box has none.
   QStringList Lines() const;
-  // Replaces the whole text with `lines`, in one change of the box, the caret at the start. What the program
-  // puts in is never cut to kMaxLength.
+  // Replaces the whole text with `lines` in one change, the caret at the start; never cut to kMaxLength.
   void SetLines(const std::vector<std::string>& lines);
 
-  // The width its lines are laid out in: the viewport's, less the document's margin on both sides. Known
-  // from the box's size alone, before it is first shown.
+  // The width its lines are laid out in, the viewport's less the document's margins, known before it is shown.
   qreal TextWidth() const;
 
  protected:
@@ -54,7 +50,6 @@ class TMemo : public QPlainTextEdit, public TControl {
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  // Leaves its frame to its container, which paints it as Frame says.
   bool event(QEvent* event) override;
 
  private:
@@ -63,8 +58,7 @@ class TMemo : public QPlainTextEdit, public TControl {
   QString Fitted(const QString& text, int replaced) const;
   // The end of the first word after `position`, or the start of the last one before it.
   int WordEdge(int position, bool forward) const;
-  // Where Ctrl+Right (`rightward`) or Ctrl+Left takes the caret from `cursor`: the edge of the word on that
-  // side of it as its paragraph is drawn, left to right or right to left.
+  // Where Ctrl+Right (`rightward`) or Ctrl+Left takes the caret from `cursor`: the word's edge on that side.
   int WordStop(const QTextCursor& cursor, bool rightward) const;
 
   accessibility::TextChanges* changes_ = nullptr;  // the box's edits told to screen readers with what they remove

@@ -15,12 +15,10 @@ class TPanel : public QFrame, public TControl {
 
   QWidget* Widget() override { return this; }
   QAccessibleInterface* CreateAccessible() override;
-  // Its raised bevel: light above and to the left, dark below and to the right.
   std::optional<ControlFrame> Frame() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  // The frames of its controls, and the focus ring around whichever of its controls shows the focus.
   void paintEvent(QPaintEvent* event) override;
 };
 

@@ -16,8 +16,7 @@
 namespace forms {
 namespace {
 
-// A text that does something when clicked is a link that can be followed with the screen reader's own
-// action; any other is a plain label.
+// A text that does something when clicked is a link the screen reader's own action follows; else a label.
 class AccessibleStaticText : public QAccessibleWidget {
  public:
   explicit AccessibleStaticText(TStaticText* text) : QAccessibleWidget(text, QAccessible::StaticText) {
@@ -111,9 +110,7 @@ void TStaticText::paintEvent(QPaintEvent*) {
   const auto flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
   QPalette colours = palette();
   if (ShowsFocus(this)) {
-    // Keyboard users see where the focus is: the text on the focus colour, which reaches a ring's width
-    // past it on every side where the control has room (a line of text leaves little above and below).
-    // A ring would have no room there to stand apart from the text.
+    // The text on the focus colour, a ring's width beyond it: a ring would have no room beside a line of text.
     const FocusRing ring = RingFor(this);
     const qreal out = ring.gap + ring.width;
     const QRectF text = QRectF(fontMetrics().boundingRect(area, int(alignment()), this->text()));

@@ -21,8 +21,7 @@ class TStaticText : public QLabel, public TControl {
   bool MarksOwnFocus() const override { return true; }
 
  signals:
-  // A press and a release of the left button both inside the control, or Return, Enter or Space while it
-  // has the focus.
+  // A press and release of the left button inside the control, or Return, Enter or Space while focused.
   void clicked();
 
  protected:
@@ -36,7 +35,6 @@ class TStaticText : public QLabel, public TControl {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // Where the text is drawn.
   QRect TextArea() const;
 
   bool pressed_ = false;

@@ -13,7 +13,6 @@
 namespace forms {
 namespace {
 
-// An icon embedded in the program.
 QImage ReadIcon(const QString& path) {
   // Read as the PNG it is: finding out the format would load every installed image plugin to ask it.
   QImageReader reader(path, QByteArrayLiteral("png"));
@@ -21,8 +20,7 @@ QImage ReadIcon(const QString& path) {
   return reader.read();
 }
 
-// Waits for the window's first paint. The window's frame is drawn and shown in the same pass as that
-// paint, and a timer started during it fires once the pass is over.
+// Waits for the window's first paint: a timer started in it fires once that frame is drawn and shown.
 class AfterFirstPaint : public QObject {
  public:
   AfterFirstPaint(QWidget& window, const char* directory) : QObject(&window) {

@@ -9,12 +9,9 @@
 
 namespace picture {
 
-// What a picture may cost. The window's bounds: no side above 8192 pixels; decoded pixels (4 bytes
-// each) of at most 16 MiB, a 2048 x 2048 picture, 33 times the window's own picture (391 x 319, 0.5 MB)
-// and still more than four times it drawn at three device pixels per point; and 32 MiB of libjpeg's own
-// working memory, where a picture at the pixel bound stored as one scan per component keeps all the
-// coefficients of its three components, 24 MiB. Pictures beyond the first two are refused from their
-// header, before any pixel memory is taken; libjpeg stops with an error at the third.
+// What a picture may cost: no side above 8192 pixels and 16 MiB of decoded pixels (2048 x 2048, 33 times the
+// window's picture), both refused from the header; and 32 MiB of libjpeg's working memory, which a picture at
+// the pixel bound kept whole in coefficients (24 MiB) stays under, and past which libjpeg stops.
 struct PictureBounds {
   int maxSide = 8192;
   std::size_t maxPixelBytes = std::size_t{16} << 20;

@@ -8,9 +8,8 @@
 
 namespace picture {
 
-// The encoded bytes are kept, and the decoded pixels only until the picture is first drawn: it is drawn
-// again only when the window is scaled again, which decodes the bytes once more. The pixels at the
-// picture's own size would otherwise stay beside the drawn ones, half a megabyte for the window's.
+// The encoded bytes are kept, the decoded pixels only until the first drawing: a window scaled again decodes
+// once more, where the pixels kept would stay beside the drawn ones, half a megabyte for the window's.
 class TJPEGImage {
  public:
   // Returns false, leaving the picture empty, when the data is not a whole, sound JPEG.

@@ -1,5 +1,4 @@
-// The rules for lines and windows of whole device pixels, kept free of widgets and painters so that they
-// can be checked at every pixel ratio.
+// The rules for lines and windows of whole device pixels, free of widgets so that tests check every ratio.
 #include "screen/device_pixels.h"
 
 #include <cmath>

@@ -9,8 +9,6 @@
 namespace screen {
 namespace {
 
-// The factor at which `design` design pixels come to at most `room` widget pixels: as many device pixels
-// as the room holds over the design's length. Scaled, the design then comes to exactly that many.
 Scaling Within(int room, int design, qreal pixelRatio) {
   const int devicePixels = static_cast<int>(std::floor(std::max(room, 0) * pixelRatio + 1e-9));
   return {devicePixels, design};
@@ -26,8 +24,6 @@ int FittingFontPixels(int largest, const std::function<bool(int pixels)>& fits) 
   int high = largest - 1;
   if (fits(high)) return high;
   if (low == high || !fits(low)) return largest;
-  // `low` fits and `high` does not: halving the gap keeps that true and asks about a size at most
-  // log2(largest) times, where stepping one pixel at a time would ask half the sizes there are.
   while (high - low > 1) {
     const int middle = low + (high - low) / 2;
     (fits(middle) ? low : high) = middle;

@@ -44,8 +44,7 @@ int TextHeights::operator()(const std::string& family, int pixelSize) {
   }
   if (!face_.isValid()) return 0;
   if (face_.pixelSize() != pixelSize) face_.setPixelSize(pixelSize);
-  // The text height: its ascent and its descent, each in whole pixels, as QFontMetrics::height has it (the
-  // widget tests hold the two together at every size).
+  // Rounded as QFontMetrics::height rounds them; the widget tests hold the two together at every size.
   return qRound(face_.ascent()) + qRound(face_.descent());
 }
 

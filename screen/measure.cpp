@@ -16,8 +16,7 @@ BaseFont MeasuredBaseFont(const Design& design) {
   const QString named = QString::fromStdString(design.fontFamily);
   QString family = InstalledFamily(named);
   if (family.isEmpty()) {
-    // Neither it nor a stand-in is installed: resolving the font tells which family the font system draws
-    // instead. It is asked at the design height, the first size the rule then measures.
+    // Neither it nor a stand-in is installed: the font system says what it draws instead.
     family = QFontInfo(MeasuredFont(named, design.fontHeight)).family();
   }
   const bool substituted = family.compare(named, Qt::CaseInsensitive) != 0;

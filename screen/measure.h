@@ -11,7 +11,6 @@ class QScreen;
 
 namespace screen {
 
-// What a window was drawn at: the design resolution and the base font.
 struct Design {
   int pixelsPerInch = 96;
   std::string fontFamily;
@@ -22,16 +21,12 @@ struct Design {
 // The base font as this system draws it: the family that stands in for the design's where it is missing.
 BaseFont MeasuredBaseFont(const Design& design);
 
-// `userScaleFactor` is the factor the user set for Qt programs. It enlarges the resolution, since Qt's own
-// scaling is off.
+// A screen's metrics at its own pixel ratio or a window's (Wayland's), the resolution times `userScaleFactor`.
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor);
-// The same for a window on that screen whose own pixel ratio is `pixelRatio`: on Wayland the compositor
-// gives each window its ratio, fractional where the desktop's scale is, while the screen's is whole.
 ScreenMetrics MeasureScreen(const Design& design, const QScreen* screen, double userScaleFactor, qreal pixelRatio);
 
-// Every monitor, the primary one first, with its work area: what Qt counts as available, less what panels
-// reserve across it. The desktop's one published work area covers all monitors at once and cannot tell a
-// panel on one of them, so the panels' own struts are read as well.
+// Every monitor, the primary one first, with its work area: what Qt counts as available less the panels'
+// struts, since the desktop's one work area spans all monitors and cannot tell a panel on one of them.
 std::vector<Monitor> MeasureMonitors();
 
 }  // namespace screen

@@ -7,9 +7,8 @@
 
 namespace screen {
 
-// Per axis: the designed position where the window fits there; else moved just enough to lie inside the
-// available area (up or left where it would reach past the far edge); the area's near edge where the window is larger
-// than the area. `outer` is the window's size with its frame, where the window manager adds one.
+// Per axis, the designed position moved just enough for a window of `outer` (with its frame) to lie inside
+// `available`, or at the area's near edge where it is larger.
 QPoint PlaceOnScreen(QPoint designed, QSize outer, const QRect& available);
 
 }  // namespace screen

@@ -8,25 +8,23 @@
 
 namespace screen {
 
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return a;
-  const std::int64_t product = static_cast<std::int64_t>(a) * b;
-  const std::int64_t half = std::llabs(c) / 2;
-  const bool negative = (product < 0) != (c < 0);
-  const std::int64_t magnitude = (std::llabs(product) + half) / std::llabs(c);
+int ScaleRounded(int value, int numerator, int denominator) {
+  if (denominator == 0) return value;
+  const std::int64_t product = static_cast<std::int64_t>(value) * numerator;
+  const std::int64_t half = std::llabs(denominator) / 2;
+  const bool negative = (product < 0) != (denominator < 0);
+  const std::int64_t magnitude = (std::llabs(product) + half) / std::llabs(denominator);
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
 Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
                    const TextHeightFn& textHeight) {
   if (screenPixelsPerInch <= 0 || designPixelsPerInch <= 0 || font.height <= 0) return {};
-  const int screenFontHeight = MulDiv(font.height, screenPixelsPerInch, designPixelsPerInch);
+  const int screenFontHeight = ScaleRounded(font.height, screenPixelsPerInch, designPixelsPerInch);
   // A stand-in at the design's own size is measured against itself: the factor is one, whatever its height.
   if (font.substituted && screenFontHeight == font.height) return {};
   const int designHeight = font.substituted ? textHeight(font.family, font.height) : font.designTextHeight;
   const int screenHeight = textHeight(font.family, screenFontHeight);
-  // A base font that cannot be measured (no font at all, or only one that does not scale) leaves sizes to
-  // the screen's resolution alone.
   if (designHeight <= 0 || screenHeight <= 0) return {screenPixelsPerInch, designPixelsPerInch};
   return {screenHeight, designHeight};
 }

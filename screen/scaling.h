@@ -10,16 +10,15 @@
 
 namespace screen {
 
-// a * b / c rounded half away from zero, in 64 bits so that no product overflows.
-int MulDiv(int a, int b, int c);
+// value * numerator / denominator rounded half away from zero, in 64 bits; `value` where the denominator is 0.
+int ScaleRounded(int value, int numerator, int denominator);
 
 // Sizes scale by numerator / denominator: the base font's text height on the screen over its height at design.
 struct Scaling {
   int numerator = 1;
   int denominator = 1;
 
-  int Scale(int value) const { return MulDiv(value, numerator, denominator); }
-  // Rounded toward zero instead.
+  int Scale(int value) const { return ScaleRounded(value, numerator, denominator); }
   int ScaleDown(int value) const {
     return denominator == 0 ? value : static_cast<int>(static_cast<long long>(value) * numerator / denominator);
   }
@@ -41,47 +40,35 @@ struct BaseFont {
   bool substituted = false;  // the family is missing and another font stands in for it
 };
 
-// First the base font's height follows the screen's pixels per inch, then everything follows the
-// text height that font then has. A substitute font's own height at design stands for the original's,
-// so that at the design resolution the window keeps its design size whatever font stands in: where the
-// font's size on the screen is its size at design, the stand-in is not measured at all. Where the font
-// cannot be measured, sizes follow the screen's resolution alone.
+// The factor: the base font's text height at the screen's resolution over its height at design, a stand-in's
+// over its own, so that the design resolution keeps the design size; an unmeasurable font gives the ratio of
+// the resolutions.
 Scaling ScalingFor(int screenPixelsPerInch, int designPixelsPerInch, const BaseFont& font,
                    const TextHeightFn& textHeight);
 
-// How design pixels become widget pixels on one screen.
+// How design sizes become widget pixels (Size) and device pixels (DeviceSize) on one screen.
 struct ScreenMetrics {
   Scaling scaling;
   qreal pixelRatio = 1.0;  // device pixels per widget pixel
 
-  // A design size scaled to the screen, in widget pixels.
   int Size(int design) const { return qRound(scaling.Scale(design) / pixelRatio); }
-  // A window's design length scaled to the screen, in widget pixels that with the frame it draws itself
-  // (`margin` widget pixels, in its buffer) are whole device pixels (WholeDeviceLength); the same as Size
-  // at a whole pixel ratio.
+  // A window's design length in widget pixels that, with `margin`, are whole device pixels (WholeDeviceLength).
   int WindowSize(int design, int margin = 0) const {
     return WholeDeviceLength(scaling.Scale(design), pixelRatio, margin);
   }
-  // A design size scaled to the screen, in device pixels.
   int DeviceSize(int design) const { return scaling.Scale(design); }
   // A design position on the screen itself, which follows the pixel ratio only.
   int ScreenPosition(int design) const { return qRound(design / pixelRatio); }
-  // A design font height scaled to the screen, in widget pixels; may be fractional. Rounded down in
-  // device pixels, so that text never outgrows the boxes it was laid out to fit, which round to nearest.
+  // A design font height in widget pixels, rounded down in device pixels so text never outgrows its box.
   qreal FontPixels(int design) const { return scaling.ScaleDown(design) / pixelRatio; }
 };
 
-// The resolutions the rule scales to, as fractions of the design's: from half, where the window's text is
-// still eight and nine pixels high, to eight times, more than any screen has. A setting beyond them (a slip
-// of a few digits in a scale factor, a resolution of 0, or 1) is taken at the nearer bound, and one that is
-// no number at all at the design's, so that no setting makes a window too small to read or too large to
-// build; a screen smaller than the window at its resolution still makes it smaller (screen::FitWindow).
+// The resolutions the rule scales to, as fractions of the design's: a setting beyond them is taken at the
+// nearer bound (and no number at the design's), so no setting makes a window unreadable or too large to build.
 inline constexpr qreal kSmallestResolution = 0.5;
 inline constexpr qreal kLargestResolution = 8.0;
 
-// The metrics of a screen as Qt describes it: widget pixels per inch and device pixels per widget pixel.
-// The rule is about the screen's own pixels, so its resolution is counted in device pixels: Xft.dpi 120
-// on X11 reads as 96 logical pixels per inch at a ratio of 1.25, and that is a screen of 120.
+// A screen's metrics from Qt's logical pixels per inch and pixel ratio, in device pixels: 96 at 1.25 is 120.
 ScreenMetrics MetricsFor(qreal logicalPixelsPerInch, qreal pixelRatio, int designPixelsPerInch, const BaseFont& font,
                          const TextHeightFn& textHeight);
 

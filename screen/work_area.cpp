@@ -15,7 +15,6 @@ QRect WorkAreaOf(const QRect& area, const std::vector<Strut>& struts, QSize scre
   QRect free = area;
   for (const Strut& strut : struts) {
     QRect rest = free;
-    // Each strip as a rectangle of the screen; an edge whose depth is 0 reserves nothing.
     const auto reserved = [&](int depth, const QRect& strip) { return depth > 0 && strip.intersects(area); };
     if (reserved(strut.top, QRect(QPoint(strut.topFirstX, 0), QPoint(strut.topLastX, strut.top - 1))))
       rest.setTop(std::max(rest.top(), strut.top));

@@ -9,15 +9,13 @@
 
 namespace screen {
 
-// One monitor: all of it, and the part windows may cover, without the desktop's panels (its work area).
-// Both in widget pixels, as the desktop places windows.
+// One monitor and its work area, both in widget pixels, as the desktop places windows.
 struct Monitor {
   QRect geometry;
   QRect workArea;  // invalid where no work area is known: then the whole monitor is
 };
 
-// What one window, such as a panel, reserves along the edges of the whole X screen (_NET_WM_STRUT_PARTIAL):
-// how deep from each edge, and the stretch of that edge it spans, first to last pixel.
+// What a window such as a panel reserves along each edge of the whole X screen (_NET_WM_STRUT_PARTIAL).
 struct Strut {
   int left = 0;
   int right = 0;
@@ -36,15 +34,11 @@ struct Strut {
 // A strut given the old way (_NET_WM_STRUT: depths alone) spans its whole edge of a screen of `screen`.
 Strut WholeEdgeStrut(int left, int right, int top, int bottom, QSize screen);
 
-// `area` (a monitor, or the part of it the desktop already counts as free) less every strip a strut
-// reserves across it, each taken off the side it is reserved from. The depths count from the edges of the
-// whole screen, of `screen`'s size, so that a panel along a monitor's inner edge is as deep as that edge
-// is far from the screen's. Strips that miss the area leave it alone; a strut that would leave nothing of
-// it is not a panel's and is passed over.
+// `area` less every strip a strut reserves across it, its depths counted from the edges of the whole screen
+// of `screen`'s size; a strut that would leave nothing of the area is no panel's and is passed over.
 QRect WorkAreaOf(const QRect& area, const std::vector<Strut>& struts, QSize screen);
 
-// The work area of the monitor that holds `designed`, else of the first monitor; its whole area where no
-// work area is known, and none where there is no monitor.
+// The work area of the monitor at `designed`, else of the first; the monitor itself where none is known.
 QRect WorkAreaAt(QPoint designed, const std::vector<Monitor>& monitors);
 
 }  // namespace screen

@@ -30,7 +30,6 @@ xcb_connection_t* Connection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// All atoms asked at once, in one round trip.
 template <std::size_t N>
 std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection, const std::array<const char*, N>& names) {
   std::array<xcb_intern_atom_cookie_t, N> cookies{};
@@ -81,7 +80,7 @@ std::vector<Strut> DesktopStruts() {
   const xcb_screen_t* screen = DefaultScreen(connection);
   const std::vector<std::uint32_t> clients =
       Values(connection, AskProperty(connection, screen->root, clientList, XCB_ATOM_WINDOW, 4096), XCB_ATOM_WINDOW);
-  // Every client's two properties asked before any answer is read: one round trip for all of them.
+  // Every client's properties asked before any answer is read: one round trip for all.
   std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
   cookies.reserve(clients.size());
   for (const std::uint32_t client : clients) {
@@ -115,8 +114,7 @@ std::optional<QMargins> RequestFrameExtents(std::chrono::milliseconds wait) {
   if (offered.empty()) return QMargins();
   if (std::find(offered.begin(), offered.end(), request) == offered.end()) return std::nullopt;
 
-  // An ordinary top-level window like the program's, made only to be asked about. Asking about the
-  // program's own would make its window before it is placed, and Qt then places it by its client area.
+  // A window made only to ask about: making the program's own now would have Qt place it by its client area.
   const xcb_window_t window = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 100, 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
@@ -129,8 +127,7 @@ std::optional<QMargins> RequestFrameExtents(std::chrono::milliseconds wait) {
   xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
-  // The answer is a property the window manager sets on the window, read until it is there: the events
-  // of the connection are Qt's to read.
+  // The answer is a property, read until it is there: the connection's events are Qt's to read.
   std::optional<QMargins> frame;
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {

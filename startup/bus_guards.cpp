@@ -34,24 +34,20 @@ std::shared_future<std::invoke_result_t<Work>> Beside(Work work) {
 void AvoidSilentBuses() {
   const std::optional<std::string> session = NonEmptyVariable("DBUS_SESSION_BUS_ADDRESS");
   AccessibilitySources sources{.environment = NonEmptyVariable("AT_SPI_BUS_ADDRESS")};
-  // The session bus is asked once for both guards. The accessibility launcher's question goes with it
-  // only where the accessibility bus is not named outright: then no client asks the launcher anything.
+  // The session bus is probed once for both; its launcher is asked only where AT_SPI_BUS_ADDRESS is unset.
   const MethodCall* launcherQuestion = sources.environment ? nullptr : &kAccessibilityBusAddress;
   // Asked beside the accessibility bus, so that the two share one patience however many are silent.
   std::shared_future<BusProbe> sessionProbe;
   if (session)
     sessionProbe = Beside([&session, launcherQuestion] { return ProbeBus(*session, kBusPatience, launcherQuestion); });
-  // An X display's root window may say where the accessibility bus is.
   if (const std::optional<std::string> display = NonEmptyVariable("DISPLAY")) {
     sources.rootWindow = [display] { return RootWindowAccessibilityBus(display->c_str()); };
   }
   if (session) sources.sessionBus = [&sessionProbe] { return sessionProbe.get(); };
   const AccessibilityBus accessibility = FindAccessibilityBus(sources, kBusPatience);
 
-  // Qt keeps its first connection to each bus, failed or not, for the life of the process: with the
-  // address leading nowhere it fails at once, and no later use waits on the silent bus. The accessibility
-  // bus found is never named to Qt itself: Qt finds the same one, and Qt 6.4, told it outright, does not
-  // appear on it (6.8 does; the test of Qt's accessibility bridge shows which the Qt built with does).
+  // Qt keeps its first connection, failed or not: a bus pointed nowhere is never waited on. An answering one
+  // is left for Qt to find, as a Qt told it outright may not join it (tests/qt_accessibility_test.sh).
   if (session && sessionProbe.get().bus == BusAnswer::Silent) SetVariable("DBUS_SESSION_BUS_ADDRESS", kNowhere);
   if (accessibility.answer == BusAnswer::Silent) SetVariable("AT_SPI_BUS_ADDRESS", kNowhere);
 }

@@ -36,10 +36,8 @@ struct MessageUnref {
 };
 using Message = std::unique_ptr<DBusMessage, MessageUnref>;
 
-// The entries of an address that name a unix socket, up to the first that does not, as an address of
-// their own; whether any entry follows them. Nothing where libdbus cannot read the address. The other
-// transports are not tried: some start a bus of their own (autolaunch:), and a tcp connect can wait
-// for minutes.
+// The address's leading unix-socket entries as an address of their own, and whether more follow. Other
+// transports are not tried: autolaunch: starts a bus of its own, and a tcp connect can wait for minutes.
 struct UnixEntries {
   std::string address;
   bool more = false;
@@ -74,10 +72,8 @@ std::optional<UnixEntries> LeadingUnixEntries(std::string_view address) {
 
 enum class Opened { Yes, Unreachable, Silent };
 
-// libdbus connects with a connect() that waits, which waits for good where the bus's listen queue stays
-// full (a bus that has stopped taking its connections). So it connects on a thread of its own, which is
-// left to itself where it has not come back by the deadline: it holds its own connection alone, is
-// blocked in the connect while start-up goes on, and ends once the connect does.
+// libdbus's connect() waits for good on a bus whose listen queue stays full, so it runs on a thread of its
+// own, left behind at the deadline with the connection it alone holds; it ends when the connect does.
 Opened Open(const std::string& address, Clock::time_point deadline, Connection& connection) {
   struct Attempt {
     std::mutex lock;
@@ -112,7 +108,6 @@ Opened Open(const std::string& address, Clock::time_point deadline, Connection& 
   return connection ? Opened::Yes : Opened::Unreachable;
 }
 
-// Sends a call with no arguments and keeps its pending reply; nothing where libdbus could not send it.
 Pending Ask(DBusConnection* connection, const MethodCall& call) {
   const Message message(dbus_message_new_method_call(call.destination, call.path, call.interface, call.member));
   if (!message) return {};
@@ -137,9 +132,7 @@ std::optional<std::string> StringReply(const Pending& pending) {
   return text;
 }
 
-// Hello, and `call` where given, on a connected bus, read and written until both are answered, the bus
-// hangs up, or the deadline passes. A bus that hangs up or turns the client away makes libdbus give up
-// at once as well, so that counts as an answer.
+// Hello, and `call` where given, until both are answered, the bus hangs up (an answer too) or time runs out.
 BusProbe Converse(DBusConnection* connection, const MethodCall* call, Clock::time_point deadline) {
   const Pending hello = Ask(connection, {DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"});
   const Pending asked = call != nullptr ? Ask(connection, *call) : Pending{};
@@ -151,9 +144,7 @@ BusProbe Converse(DBusConnection* connection, const MethodCall* call, Clock::tim
   }
   if (!Completed(hello)) {
     if (open) return {.bus = BusAnswer::Silent};
-    // It hung up. Where it had let the client in, the calls were on their way and libdbus has ended them,
-    // answered or not. Whether Hello's reply was read cannot count: where the bus hangs up with a call of
-    // the client's unread, libdbus closes on the hang-up without reading the reply that came before it.
+    // It hung up. Hello's reply cannot count: libdbus may close on a hang-up without reading what came before.
     if (call == nullptr || !dbus_connection_get_is_authenticated(connection)) return {.bus = BusAnswer::Answers};
     return {.bus = BusAnswer::Answers, .call = BusAnswer::Answers};
   }
@@ -183,8 +174,7 @@ BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, c
     case Opened::Unreachable:
       break;
   }
-  // Where an entry of another transport follows, a client would try it; with nothing left to reach, it
-  // fails at once.
+  // A client would go on to an entry of another transport; with none left, it fails at once.
   return {.bus = entries->more ? BusAnswer::Unknown : BusAnswer::Answers};
 }
 

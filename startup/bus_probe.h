@@ -15,7 +15,6 @@ enum class BusAnswer {
   Unknown,  // no address, or one reached in a way not tried here (tcp, autolaunch, systemd, ...)
 };
 
-// A call with no arguments, sent after Hello.
 struct MethodCall {
   const char* destination;
   const char* path;
@@ -23,45 +22,37 @@ struct MethodCall {
   const char* member;
 };
 
-// The session bus's answer to where the accessibility bus is, from its launcher (at-spi2-core).
 inline constexpr MethodCall kAccessibilityBusAddress{"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"};
 
 struct BusProbe {
   BusAnswer bus = BusAnswer::Unknown;
-  // Where a call was asked: Answers when its reply or an error came in time, Silent when none did,
-  // Unknown when there was no call, or the bus neither let the client in nor answered Hello.
+  // Of the call: Answers where a reply or an error came in time, Silent where none did, else Unknown.
   BusAnswer call = BusAnswer::Unknown;
   std::optional<std::string> reply;  // the call's reply, where that was a string
 };
 
-// Tries the bus at `address` through libdbus as a client would, with every step within `timeout`:
-// connecting (a listener whose queue stays full counts as silent), authenticating, Hello and its reply,
-// and `call` where given. The address's unix-socket entries are tried in order, an unreachable one passed
-// over for the next, as libdbus does; where none is reached and an entry of another transport follows,
-// or libdbus cannot read the address, the answer is Unknown.
+// Tries the bus at `address` through libdbus as a client would, every step within `timeout`: connecting,
+// authenticating, Hello, and `call` (with no arguments) where given. Its unix-socket entries are tried in
+// order; where none is reached and another transport follows, or the address cannot be read, Unknown.
 BusProbe ProbeBus(std::string_view address, std::chrono::milliseconds timeout, const MethodCall* call = nullptr);
 
 // Where a client finds the accessibility bus, in at-spi2-core's order: AT_SPI_BUS_ADDRESS, else the X root
-// window's AT_SPI_BUS property, else the session bus's org.a11y.Bus. Without the variable, a client also
-// reads whether accessibility is on from org.a11y.Bus on the session bus, wherever the address came from.
+// window's AT_SPI_BUS, else org.a11y.Bus, which clients without the variable also ask whether it is on.
 struct AccessibilitySources {
   std::optional<std::string> environment;                  // AT_SPI_BUS_ADDRESS
   std::function<std::optional<std::string>()> rootWindow;  // read only when needed; empty where not X11
-  // The session bus probed with kAccessibilityBusAddress asked, read only where the answer depends on it;
-  // empty where there is no session bus.
+  // The session bus's probe with kAccessibilityBusAddress, read only where needed; empty without one.
   std::function<BusProbe()> sessionBus;
 };
 
 struct AccessibilityBus {
-  // Answers: the bus at `address` answered, or there is none (`address` empty) and the session bus said
-  // so in time. Silent: the bus did not answer in time, or the session bus or its org.a11y.Bus did not
-  // (`address` empty). Unknown: nowhere to look, or an address not tried here.
+  // Answers: the bus answered, or the session bus said in time there is none (`address` empty). Silent:
+  // the bus, the session bus or its org.a11y.Bus did not answer in time. Unknown: nowhere to look.
   BusAnswer answer = BusAnswer::Unknown;
   std::string address;
 };
 
-// Every probe of an accessibility bus ends within `timeout` of the call, the wait for the session bus's
-// answer included; the session bus's own probe is the caller's, and may run meanwhile.
+// Finds and probes the accessibility bus within `timeout`, the wait for the session bus's probe included.
 AccessibilityBus FindAccessibilityBus(const AccessibilitySources& sources, std::chrono::milliseconds timeout);
 
 }  // namespace startup

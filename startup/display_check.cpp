@@ -15,7 +15,6 @@
 namespace startup {
 namespace {
 
-// The variables that name a display or the platform to open it with.
 constexpr const char* kDisplayVariables[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"};
 
 struct HeldMessage {
@@ -24,7 +23,7 @@ struct HeldMessage {
   QString text;
 };
 
-// The state of the one guard that can exist at a time, around the one application object.
+// The one guard there can be, around the one application object.
 struct Guard {
   std::mutex lock;
   CannotStart cannotStart = nullptr;

@@ -6,17 +6,14 @@
 
 namespace startup {
 
-// Why there is no display to try: "cannot show the window: neither DISPLAY nor WAYLAND_DISPLAY is set"
-// where QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY are all unset or empty; nothing otherwise.
+// Why there is no display to try, where QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY are all unset or empty.
 std::optional<std::string> MissingDisplay();
 
 // Called with the reason where Qt cannot start; it must end the program.
 using CannotStart = void (*)(const std::string& reason);
 
-// Held around the construction of Qt's application object, whose messages it holds back meanwhile. Qt's
-// fatal error there, that no platform could start, goes to `cannotStart` as "cannot show the window: no
-// display could be opened with" and the variables that named one, since Qt aborts once its fatal message is
-// handled. When Qt starts, the messages it gave are passed on unchanged.
+// Held while Qt's application object is made: Qt's messages are held back and passed on once it has started,
+// and its fatal error that no platform could start goes to `cannotStart` first, as Qt aborts after it.
 class DisplayGuard {
  public:
   explicit DisplayGuard(CannotStart cannotStart);

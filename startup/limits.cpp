@@ -11,7 +11,6 @@
 namespace startup {
 namespace {
 
-// The process's own limit, where one is set.
 std::optional<std::uint64_t> Limit(int resource) {
   rlimit limit{};
   if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;

@@ -6,8 +6,7 @@
 
 namespace startup {
 
-// The X root window's AT_SPI_BUS property on `display` (DISPLAY's syntax; the default display when null),
-// which the desktop's launcher sets; nothing when it is not set or the display cannot be opened.
+// The X root window's AT_SPI_BUS on `display` (null: the default), set by the desktop's accessibility launcher.
 std::optional<std::string> RootWindowAccessibilityBus(const char* display);
 
 }  // namespace startup

@@ -17,8 +17,7 @@ double ParseScaleFactor(const char* value) {
 }
 
 void TurnOffToolkitScaling() {
-  // QT_ENABLE_HIGHDPI_SCALING=0 keeps the ratio at 1 where Qt would compute it from the screen's
-  // resolution; the others would bring a factor of their own back in.
+  // QT_ENABLE_HIGHDPI_SCALING=0 keeps the ratio at 1; the other variables would bring their own factor back.
   for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR_ROUNDING_POLICY"}) {
     UnsetVariable(name);
   }

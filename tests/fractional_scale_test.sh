@@ -9,7 +9,10 @@
 # device pixels on all four sides. On KWin the scale is changed from 150 to 125 % while the window is
 # open, and the window is moved from an output at 150 % to one at 125 %: each time it is laid out again as
 # one opened at 125 %, its boxes' text, caret and scrolling kept. On mutter at 200 %, where the window is
-# maximised, it lays out as a resize does. Each buffer's findings are kept beside its picture.
+# maximised, it lays out as a resize does. Each buffer's findings are kept beside its picture. Qt from 6.5
+# on gives each window the compositor's fractional scale as its pixel ratio, the screen's being that scale
+# rounded up (startup/toolkit_scaling.h), and from 6.6 on tells the window of a change of it on the same
+# screen (QEvent::DevicePixelRatioChange, forms/form.cpp).
 # Usage: fractional_scale_test.sh KELBAST OUTPUT-DIRECTORY LISTINGS-FIXTURE
 set -euo pipefail
 kelbast=$1 out=$2 fixture=$3

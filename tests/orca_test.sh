@@ -161,8 +161,8 @@ step() {
 heard_since() { speech | tail -n +$(($1 + 1)) | sed 's/.*/"&"/' | paste -sd ' '; }
 
 # Each control as Orca names it: its name and its role, in the words the accessibility library has for the
-# role ("push button" up to Debian 12's, "button" after). The panel is named alone, as Orca 48 speaks a
-# panel's description between its name and its role each time the focus comes into it.
+# role ("push button" up to Debian 12's, "button" after). The panel is named alone (ui/form1_definition.cpp),
+# as Orca 48 speaks a panel's description between its name and its role each time the focus comes into it.
 role() { "$(dirname "$0")/a11y.py" role "$1"; }
 memo1="Explanation and tested arrangements $(role text)" memo2="Solutions $(role text)"
 button="SearchBtn $(role push_button)" panel="Puzzle $(role panel)" link="$credit $(role link)"
@@ -207,7 +207,9 @@ step ctrl+Right "=board"
 step ctrl+Right "=1"
 step ctrl+Left "=1"
 step ctrl+Left "=board"
-# Typing, then Backspace: Orca says each character as it goes, the one deleted and not a space.
+# Typing, then Backspace: Orca says each character as it goes, the one deleted and not a space. Qt 6.4 and
+# 6.8 alike report a deletion with spaces in place of what it removed; accessibility/text_changes reports
+# it with the removed text, and Qt's own report is dropped.
 step a "a"
 step b "b"
 step BackSpace "=b"
@@ -222,8 +224,9 @@ step ctrl+Right "=We'll"
 step ctrl+BackSpace "=We'll"
 step shift+Tab "$button"
 # A search: the focus stays on the button, and Orca says what the boxes now hold. Then the listings
-# line by line.
-# Orca 43 says the role and the message in one utterance, Orca 48 in two.
+# line by line. The message is a notification (forms/announcement.cpp), which Orca speaks as it is shown;
+# an alert that appears it leaves unsaid. Orca 43 says the role and the message in one utterance, Orca 48
+# in two.
 announced=("$(role notification)" "$tested arrangements tested, $solutions solutions")
 step space "${announced[@]}"
 step Tab "$memo1" "$(head -n 1 "$work/tested.txt")"

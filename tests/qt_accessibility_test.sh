@@ -20,7 +20,8 @@ GSETTINGS_BACKEND=memory start_accessibility_bus
 address=$(dbus-send --session --dest=org.a11y.Bus --print-reply=literal /org/a11y/bus org.a11y.Bus.GetAddress)
 address=${address//[[:space:]]/}
 
-# The bus named outright.
+# The bus named outright. Qt 6.4 never appears on it, Qt 6.8 does: startup/bus_guards.cpp never names the
+# accessibility bus it found to Qt, which finds the same one itself.
 AT_SPI_BUS_ADDRESS=$address "$kelbast" >"$work/kelbast.log" 2>&1 &
 pid=$!
 pids+=("$pid")
@@ -30,7 +31,8 @@ if "$(dirname "$0")/a11y.py" --pid "$pid" --wait 5 extents SearchBtn >/dev/null 
 echo "ok: Qt $qt: a program told its accessibility bus is missing from it: $faulty"
 close_and_expect_success "$window" "$pid" "named bus" "$work/kelbast.log"
 
-# A renamed label, as a screen reader hears of it.
+# A renamed label, as a screen reader hears of it: Qt 6.4 sends the object in place of the new name, Qt 6.8
+# the name. forms/announcement.cpp tells screen readers of a search with a notification shown afresh instead.
 /usr/bin/python3 - "$label" >"$work/renamed" <<'PY' || fail "no name change heard: $(cat "$work/renamed")"
 import subprocess, sys, threading
 import pyatspi
@@ -52,7 +54,9 @@ renamed=$(head -n 1 "$work/renamed")
 echo "ok: Qt $qt: a changed name heard as \"$renamed\""
 
 # A plain Qt window started as on a user's desktop with its accessibility setting off, then the setting
-# turned on, as a screen reader does as it starts. The root window's pointer to the bus is taken away
+# turned on, as a screen reader does as it starts. Qt 6.4 reads the setting only as it starts and stays off
+# the bus; Qt 6.8 follows the setting as it changes, so forms/application.cpp keeps the bridge on
+# (QT_LINUX_ACCESSIBILITY_ALWAYS_ON) below 6.5 alone. The root window's pointer to the bus is taken away
 # first: Qt 6.8 comes up on a bus that the root window names whatever the setting.
 xprop -root -remove AT_SPI_BUS
 set_status() {

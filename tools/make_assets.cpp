@@ -1,5 +1,4 @@
-// Draws the window's puzzle-card picture (a baseline JFIF JPEG) and the program's icon (SVG and PNGs), or
-// checks that the committed ones still look like what it draws.
+// Draws the puzzle-card picture and the program's icon, or checks the committed ones still look like them.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -47,8 +47,8 @@ forms::FormDefinition MakeDefinition() {
           .font = kArial18,
           .align = Align::Client,
           .tabOrder = 0,
-          // Named alone: screen readers say the panel's name each time the focus comes into it, and
-          // Orca 48 its description too, where what it holds is said control by control anyway.
+          // Named alone: a screen reader may say a panel's name and description each time the focus comes
+          // into it, where what it holds is said control by control anyway (tests/orca_test.sh).
           .accessibleName = "Puzzle",
           .controls =
               {

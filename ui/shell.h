@@ -15,10 +15,8 @@ namespace shell {
 // metainfo it is written into (so no '&' or quote), a '%' only before two hex digits, at most one '#'.
 bool IsOpenableAddress(std::string_view address);
 
-// Hands an openable address to the desktop's opener, xdg-open, found along the PATH of `environment`, and
-// returns at once; the opener runs in `environment`, the user's own, not the one Qt was started in. No
-// shell command line is ever built from the address. Its input and output are the null device, never this
-// program's. Returns whether the opener could be started.
+// Hands an openable address to xdg-open along the PATH of `environment`, the user's own, which it runs in,
+// with no shell and the null device for its input and output; returns at once, whether it could start it.
 bool ShellOpen(const std::string& address, const QProcessEnvironment& environment);
 
 }  // namespace shell

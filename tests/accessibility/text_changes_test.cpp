@@ -16,7 +16,10 @@
 namespace accessibility {
 namespace {
 
-// An edit as a screen reader's bridge would pass it on: events of a box with no text to read are dropped.
+// An edit as a screen reader's bridge would pass it on: events of a box with no text to read are dropped,
+// as Qt's bridge drops them (Qt 6.4 and 6.8; 6.8 logs a warning of it in qt.accessibility.atspi). Qt's own
+// report of an edit, which the box answers with no text, carries spaces in place of the removed text on
+// both; only a real bridge hears it, in the Backspace step of tests/orca_test.sh.
 struct Told {
   int position;
   QString removed;

@@ -448,8 +448,9 @@ TEST_F(MemoInputTest, PastingFromAnEmptyClipboardDoesNothing) {
   EXPECT_EQ(memo->Lines(), QStringList{"kept"});
 }
 
-// The fault the box keeps clear of: Qt's own insertion of data with no formats, which crashes in Qt 6.4 and
-// is mended in 6.8 (the releases between are not known here).
+// The fault the box keeps clear of (TMemo::insertFromMimeData never calls Qt's own): Qt's insertion of data
+// with no formats, what an unowned clipboard gives, crashes in Qt 6.4 and is mended in 6.8 (the releases
+// between are not known here).
 TEST(QtInsertion, DataWithNoFormats) {
   struct PlainBox : QPlainTextEdit {
     using QPlainTextEdit::insertFromMimeData;

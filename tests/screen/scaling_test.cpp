@@ -57,12 +57,12 @@ TEST(Scaling, TheResolutionIsHeldBetweenHalfAndEightTimesTheDesigns) {
   }
 }
 
-TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
-  EXPECT_EQ(MulDiv(1066, 13, 16), 866);
-  EXPECT_EQ(MulDiv(5, 1, 2), 3);
-  EXPECT_EQ(MulDiv(-5, 1, 2), -3);
-  EXPECT_EQ(MulDiv(2'000'000'000, 3, 4), 1'500'000'000);  // the product needs 64 bits
-  EXPECT_EQ(MulDiv(7, 3, 0), 7);
+TEST(Scaling, ScaleRoundedRoundsHalfAwayFromZero) {
+  EXPECT_EQ(ScaleRounded(1066, 13, 16), 866);
+  EXPECT_EQ(ScaleRounded(5, 1, 2), 3);
+  EXPECT_EQ(ScaleRounded(-5, 1, 2), -3);
+  EXPECT_EQ(ScaleRounded(2'000'000'000, 3, 4), 1'500'000'000);  // the product needs 64 bits
+  EXPECT_EQ(ScaleRounded(7, 3, 0), 7);
 }
 
 TEST(Scaling, ScreenMeasuredFromLogicalResolutionPixelRatioAndFont) {
