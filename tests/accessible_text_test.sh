@@ -3,9 +3,9 @@
 # the text and out of it, before and after a search and on texts hard to lay out at the boxes' limit
 # (tests/fixtures/long_texts.txt): each answers within 50 ms, as the fastest of five tries, so that a busy
 # machine's pauses do not count and a call slow in itself still does; the extents of a whole hard text,
-# 8,192 characters asked for one by one, within 50 ms the first time after the text came, as the fastest of
-# three (3 to 32 ms on the development machine, with other builds running; the box's own carets took up to
-# 2.8 s); and the extents of a range of a hundred million offsets take the program at most 30 s of
+# 8,192 characters asked for one by one, within 50 ms of the program's own processor time the first time
+# after the text came, the least of three (3 to 32 ms on the development machine, with other builds
+# running; the box's own carets took up to 2.8 s); and the extents of a range of a hundred million offsets take the program at most 30 s of
 # processor time (the bridge asks for each of its offsets, so that is 300 ns an offset at most, some forty
 # times what one costs), counted in the program's own processor time, which a busy machine does not stretch.
 # Usage: accessible_text_test.sh KELBAST LISTINGS-FIXTURE
@@ -45,8 +45,9 @@ check_calls "after a search"
 # Qt's bridge joins the rectangles of every offset from the start to the end given, the end included, so
 # a range's time is the cost of an offset many times over; the largest end it can count to without going
 # round, one less than the largest int, takes some 15 s on the development machine.
-# The processor time the program has used, in clock ticks.
+# The processor time the program has used, in clock ticks, and its main thread's in nanoseconds.
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+thread_ns() { read -r ns _ <"/proc/$pid/schedstat" && echo "$ns"; }
 for box in "Explanation and tested arrangements" Solutions; do
   before=$(ticks)
   result=$(timeout 150 "$kelbast_tests/a11y.py" --pid "$pid" --wait 120 range "$box" 0 100000000) ||
@@ -78,16 +79,19 @@ mapfile -t texts <"$work/texts"
 [ ${#texts[@]} -gt 0 ] || fail "no texts in the fixture"
 for name in "${texts[@]}"; do
   for box in "${boxes[@]}"; do
-    # The fastest of three first calls, each after the text was put in afresh.
+    # The least of three first calls, each after the text was put in afresh, in the processor time of the
+    # program's own thread, which answers them: a busy machine's waits do not count, the call's work does.
     fastest=""
     for _ in 1 2 3; do
       a11y edit "$box" set "$work/$name.txt" >/dev/null || fail "$name, $box: the text could not be put in"
+      before=$(thread_ns)
       result=$(a11y --wait 10 range "$box" 0 -1) || fail "$name, $box: the whole text's extents got no answer in 10 s"
+      used=$((($(thread_ns) - before) / 1000000))
       read -r ms _ <<<"$result"
-      if [ -z "$fastest" ] || [ "$ms" -lt "$fastest" ]; then fastest=$ms; fi
+      if [ -z "$fastest" ] || [ "$used" -lt "$fastest" ]; then fastest=$used; fi
     done
-    [ "$fastest" -lt 50 ] || fail "$name, $box: the whole text's extents took $fastest ms"
-    echo "ok: $name, $box: the whole text's extents in $fastest ms"
+    [ "$fastest" -lt 50 ] || fail "$name, $box: the whole text's extents took $fastest ms of the program's time"
+    echo "ok: $name, $box: the whole text's extents in $fastest ms of the program's time ($ms ms the last)"
     check_calls "$name" "$box"
   done
 done
