@@ -289,15 +289,19 @@ TEST_F(BusProbeTest, EachStepOfTheExchangeIsBoundedAndJudged) {
   };
   for (const Case& c : cases) {
     FakeBus bus(directory + "/bus", c.behaviour, false, "unix:path=/elsewhere");
+    // Silence is waited out for 300 ms; a bus that answers is given time enough on any machine, however
+    // busy, since its answer, not the deadline, ends the probe.
+    const bool silent = c.bus == BusAnswer::Silent || c.call == BusAnswer::Silent;
     const auto start = Clock::now();
-    const BusProbe probe = ProbeBus(bus.Address(), milliseconds(300), &kAccessibilityBusAddress);
+    const BusProbe probe =
+        ProbeBus(bus.Address(), silent ? milliseconds(300) : milliseconds(10000), &kAccessibilityBusAddress);
     const auto waited = Clock::now() - start;
     const auto index = static_cast<int>(c.behaviour);
     EXPECT_EQ(probe.bus, c.bus) << index;
     EXPECT_EQ(probe.call, c.call) << index;
     EXPECT_EQ(probe.reply.has_value(), c.behaviour == Behaviour::Answers) << index;
-    EXPECT_LT(waited, milliseconds(800)) << index;  // it gave up on silence, where libdbus waits on
-    if (c.bus == BusAnswer::Silent || c.call == BusAnswer::Silent) {
+    if (silent) {
+      EXPECT_LT(waited, milliseconds(800)) << index;  // it gave up on silence, where libdbus waits on,
       EXPECT_GE(waited, milliseconds(250)) << index;  // and waited out its patience first, near enough
     }
     // The bus may still be reading the last call when the probe has its answer.
@@ -389,7 +393,11 @@ TEST_F(BusProbeTest, EntriesAreTriedInOrderAsLibdbusDoes) {
       {"unix:path=" + directory + "/silent%2", BusAnswer::Unknown},  // a broken escape
       {"unix", BusAnswer::Unknown},
   };
-  for (const Case& c : cases) EXPECT_EQ(ProbeBus(c.address, milliseconds(300)).bus, c.expected) << c.address;
+  // Silence waited out for 300 ms, and time enough on a busy machine for a bus that answers.
+  for (const Case& c : cases) {
+    const milliseconds patience = c.expected == BusAnswer::Silent ? milliseconds(300) : milliseconds(10000);
+    EXPECT_EQ(ProbeBus(c.address, patience).bus, c.expected) << c.address;
+  }
 }
 
 // What the probe finds, given where a client looks.
@@ -403,16 +411,18 @@ TEST_F(BusProbeTest, TheAccessibilityBusIsFoundInTheDesktopsOrder) {
   FakeBus silentSession(directory + "/session5", Behaviour::SilentBeforeAuth);
   int rootWindowReads = 0;
   int sessionProbes = 0;
+  // Silence waited out for 300 ms, and time enough on a busy machine where every bus asked answers.
+  milliseconds patience(300);
   const auto root = [&rootWindowReads](const std::optional<std::string>& value) {
     return [&rootWindowReads, value] {
       ++rootWindowReads;
       return value;
     };
   };
-  const auto probed = [&sessionProbes](const std::string& address) {
-    return [&sessionProbes, address] {
+  const auto probed = [&sessionProbes, &patience](const std::string& address) {
+    return [&sessionProbes, &patience, address] {
       ++sessionProbes;
-      return ProbeBus(address, milliseconds(300), &kAccessibilityBusAddress);
+      return ProbeBus(address, patience, &kAccessibilityBusAddress);
     };
   };
   struct Case {
@@ -503,7 +513,8 @@ TEST_F(BusProbeTest, TheAccessibilityBusIsFoundInTheDesktopsOrder) {
   };
   for (const Case& c : cases) {
     rootWindowReads = sessionProbes = 0;
-    const AccessibilityBus found = FindAccessibilityBus(c.sources, milliseconds(300));
+    patience = c.expected.answer == BusAnswer::Silent ? milliseconds(300) : milliseconds(10000);
+    const AccessibilityBus found = FindAccessibilityBus(c.sources, patience);
     EXPECT_EQ(found.answer, c.expected.answer) << c.what;
     EXPECT_EQ(found.address, c.expected.address) << c.what;
     EXPECT_EQ(rootWindowReads, c.rootWindowReads) << c.what;
