@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/run_program.h"
 #include "tests/scratch_directory.h"
 #include "tests/test_server.h"
 
@@ -112,6 +113,17 @@ class FakeBus {
     return calls_;
   }
 
+  // When clients connected, and when those that hung up did (a bus silent before authentication reads
+  // nothing, and sees no hang-up).
+  std::vector<Clock::time_point> Opened() {
+    const std::scoped_lock hold(lock_);
+    return opened_;
+  }
+  std::vector<Clock::time_point> Closed() {
+    const std::scoped_lock hold(lock_);
+    return closed_;
+  }
+
  private:
   struct Client {
     std::string received;
@@ -130,7 +142,11 @@ class FakeBus {
       if (descriptors[0].revents != 0) break;
       if (descriptors[1].revents != 0) {
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client >= 0) clients[client] = {};
+        if (client >= 0) {
+          clients[client] = {};
+          const std::scoped_lock hold(lock_);
+          opened_.push_back(Clock::now());
+        }
       }
       for (std::size_t i = 2; i < descriptors.size(); ++i) {
         if (descriptors[i].revents == 0) continue;
@@ -138,6 +154,8 @@ class FakeBus {
         if (!Read(fd, clients[fd])) {
           ::close(fd);
           clients.erase(fd);
+          const std::scoped_lock hold(lock_);
+          closed_.push_back(Clock::now());
         }
       }
     }
@@ -255,6 +273,8 @@ class FakeBus {
   dbus_uint32_t serial_ = 0;
   std::mutex lock_;
   std::vector<std::string> calls_;
+  std::vector<Clock::time_point> opened_;
+  std::vector<Clock::time_point> closed_;
   std::thread thread_;
 };
 
@@ -520,6 +540,28 @@ TEST_F(BusProbeTest, TheAccessibilityBusIsFoundInTheDesktopsOrder) {
     EXPECT_EQ(rootWindowReads, c.rootWindowReads) << c.what;
     EXPECT_EQ(sessionProbes, c.sessionProbes) << c.what;
   }
+}
+
+// The program itself gives a silent session bus and a silent accessibility bus named outright one patience
+// of two seconds between them, from its first connection to its last hang-up, and then comes up.
+TEST_F(BusProbeTest, TheProgramGivesSilentBusesTwoSecondsInAll) {
+  FakeBus session(directory + "/session", Behaviour::SilentAfterAuth);
+  FakeBus accessibility(directory + "/a11y", Behaviour::SilentAfterAuth);
+  const kelbast::testing::ProgramRun run = kelbast::testing::RunProgram(
+      KELBAST_PROGRAM,
+      {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + directory, "PATH=/usr/bin:/bin",
+       "DBUS_SESSION_BUS_ADDRESS=" + session.Address(), "AT_SPI_BUS_ADDRESS=" + accessibility.Address()},
+      5);
+  EXPECT_TRUE(run.stillRunning) << "the program did not come up: " << run.err;
+  std::vector<Clock::time_point> opened = session.Opened(), closed = session.Closed();
+  for (const Clock::time_point at : accessibility.Opened()) opened.push_back(at);
+  for (const Clock::time_point at : accessibility.Closed()) closed.push_back(at);
+  ASSERT_EQ(opened.size(), 2u) << "each bus is asked once";
+  ASSERT_EQ(closed.size(), 2u) << "each bus is given up on once";
+  const auto waited = std::chrono::duration_cast<milliseconds>(*std::max_element(closed.begin(), closed.end()) -
+                                                               *std::min_element(opened.begin(), opened.end()));
+  EXPECT_GE(waited, milliseconds(1900));
+  EXPECT_LE(waited, milliseconds(2500)) << "two seconds of patience and a loaded machine's half second";
 }
 
 // The real bus daemon, as every desktop runs it: it answers Hello, and has no launcher to answer GetAddress.
