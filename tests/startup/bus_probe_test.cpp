@@ -543,7 +543,8 @@ TEST_F(BusProbeTest, TheAccessibilityBusIsFoundInTheDesktopsOrder) {
 }
 
 // The program itself gives a silent session bus and a silent accessibility bus named outright one patience
-// of two seconds between them, from its first connection to its last hang-up, and then comes up.
+// of two seconds between them, from its first connection to its last hang-up, and then comes up (it is
+// left eight seconds, for an emulated builder's slow start).
 TEST_F(BusProbeTest, TheProgramGivesSilentBusesTwoSecondsInAll) {
   FakeBus session(directory + "/session", Behaviour::SilentAfterAuth);
   FakeBus accessibility(directory + "/a11y", Behaviour::SilentAfterAuth);
@@ -551,7 +552,7 @@ TEST_F(BusProbeTest, TheProgramGivesSilentBusesTwoSecondsInAll) {
       KELBAST_PROGRAM,
       {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + directory, "PATH=/usr/bin:/bin",
        "DBUS_SESSION_BUS_ADDRESS=" + session.Address(), "AT_SPI_BUS_ADDRESS=" + accessibility.Address()},
-      5);
+      8);
   EXPECT_TRUE(run.stillRunning) << "the program did not come up: " << run.err;
   std::vector<Clock::time_point> opened = session.Opened(), closed = session.Closed();
   for (const Clock::time_point at : accessibility.Opened()) opened.push_back(at);
