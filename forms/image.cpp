@@ -47,12 +47,6 @@ void TImage::RenderScaled() {
   if (!scaled_.isNull()) scaled_.setDevicePixelRatio(ratio);
 }
 
-void TImage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  // The screen may have changed its pixel ratio since the picture was last drawn.
-  if (!scaled_.isNull() && !qFuzzyCompare(scaled_.devicePixelRatio(), devicePixelRatioF())) RenderScaled();
-}
-
 void TImage::paintEvent(QPaintEvent*) {
   if (scaled_.isNull()) return;
   QPainter painter(this);

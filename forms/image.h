@@ -23,7 +23,6 @@ class TImage : public QWidget, public TControl {
  protected:
   void Configure(const ControlDefinition& definition, const screen::ScreenMetrics& metrics) override;
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void RenderScaled();
