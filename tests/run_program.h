@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,10 @@ struct ProgramRun {
   std::string err;
 };
 
-// The program gets only `environment` (entries "NAME=value") and no arguments; after `seconds` it is killed.
-inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& environment, double seconds) {
+// The program gets only `environment` (entries "NAME=value") and no arguments; after `seconds`, or as soon as
+// `until` holds where one is given (asked every 50 ms), it is killed.
+inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& environment, double seconds,
+                             const std::function<bool()>& until = {}) {
   ProgramRun run;
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return run;
@@ -46,11 +50,12 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   while (open > 0) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
+    if (left.count() <= 0 || (until && until())) {
       run.stillRunning = true;
       break;
     }
-    if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+    const auto wait = until ? std::min<long long>(left.count(), 50) : left.count();
+    if (poll(fds, 2, static_cast<int>(wait)) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];

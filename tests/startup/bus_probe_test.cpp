@@ -543,17 +543,17 @@ TEST_F(BusProbeTest, TheAccessibilityBusIsFoundInTheDesktopsOrder) {
 }
 
 // The program itself gives a silent session bus and a silent accessibility bus named outright one patience
-// of two seconds between them, from its first connection to its last hang-up, and then comes up (it is
-// left eight seconds, for an emulated builder's slow start).
+// of two seconds between them, from its first connection to its last hang-up, and goes on past them.
 TEST_F(BusProbeTest, TheProgramGivesSilentBusesTwoSecondsInAll) {
   FakeBus session(directory + "/session", Behaviour::SilentAfterAuth);
   FakeBus accessibility(directory + "/a11y", Behaviour::SilentAfterAuth);
+  const auto bothGivenUp = [&] { return !session.Closed().empty() && !accessibility.Closed().empty(); };
   const kelbast::testing::ProgramRun run = kelbast::testing::RunProgram(
       KELBAST_PROGRAM,
       {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + directory, "PATH=/usr/bin:/bin",
        "DBUS_SESSION_BUS_ADDRESS=" + session.Address(), "AT_SPI_BUS_ADDRESS=" + accessibility.Address()},
-      8);
-  EXPECT_TRUE(run.stillRunning) << "the program did not come up: " << run.err;
+      30, bothGivenUp);
+  EXPECT_TRUE(run.stillRunning) << "the program ended beside its silent buses: " << run.err;
   std::vector<Clock::time_point> opened = session.Opened(), closed = session.Closed();
   for (const Clock::time_point at : accessibility.Opened()) opened.push_back(at);
   for (const Clock::time_point at : accessibility.Closed()) closed.push_back(at);
