@@ -10,6 +10,7 @@
 
 #include "forms/application.h"
 #include "tests/opener_stand_in.h"
+#include "tests/scratch_directory.h"
 #include "ui/app_info.h"
 
 namespace kelbast::testing {
@@ -23,6 +24,10 @@ const OpenerStandIn& ApplicationOpener() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Every file the run makes lands in one folder that goes with it, even those of a copy of the program a
+  // death test ends before it can tidy up. Static, so that it outlives the opener's folder inside it.
+  static const kelbast::testing::ScratchDirectory scratch;
+  if (!scratch.Path().empty()) setenv("TMPDIR", scratch.Path().c_str(), 1);
   // Set before the application keeps the environment, as the program's own changes are.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // The stand-in is the only opener the window can find: no test ever starts the desktop's own.

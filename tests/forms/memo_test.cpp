@@ -21,17 +21,14 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "forms/colors.h"
 #include "forms/panel.h"
 #include "screen/scaling.h"
-#include "tests/scratch_directory.h"
 #include "ui/form1.h"
 
 namespace forms {
@@ -463,19 +460,7 @@ TEST(QtInsertion, DataWithNoFormats) {
   };
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The copy of the test program that dies makes its opener's folder before it does, and cannot remove
-  // it: it makes it in a folder of this test's, which this test removes.
-  const kelbast::testing::ScratchDirectory forTheCopy;
-  ASSERT_FALSE(forTheCopy.Path().empty());
-  const char* kept = std::getenv("TMPDIR");
-  const std::optional<std::string> temporary = kept != nullptr ? std::optional<std::string>(kept) : std::nullopt;
-  setenv("TMPDIR", forTheCopy.Path().c_str(), 1);
   EXPECT_DEATH(insertNothing(), "");
-  if (temporary) {
-    setenv("TMPDIR", temporary->c_str(), 1);
-  } else {
-    unsetenv("TMPDIR");
-  }
 #elif QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   EXPECT_EQ(insertNothing(), QString());
 #else
