@@ -9,7 +9,6 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
-#include <QtMath>
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-# The build's check of the credit line's address: the same rule as IsOpenableAddress in shell/shell.cpp,
+# The build's check of the credit line's address: the same rule as IsOpenableAddress in ui/shell.cpp,
 # so that a build whose credit line could never open fails to configure.
 
 # Sets `result` to an empty string when `address` may be opened, else to the reason it may not.

@@ -18,7 +18,7 @@ start_x_session
 start_accessibility_bus
 split_listings "$fixture"
 
-# The most characters a person's input can bring a box to (kDefaultMaxLength in forms/memo.h).
+# The most characters a person's input can bring a box to (kMaxLength in forms/memo.h).
 limit=8192
 head -c $((1024 * 1024)) /dev/zero | tr '\0' x >"$work/mebibyte.txt"
 : >"$work/empty.txt"

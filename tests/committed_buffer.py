@@ -33,7 +33,6 @@ PATTERNS = {
                              r", wl_surface" + ID + r"\)"),
     "destination": re.compile(r"-> wp_viewport" + ID + r"\.set_destination\((-?\d+), (-?\d+)\)"),
     "scale": re.compile(r" wp_fractional_scale_v1" + ID + r"\.preferred_scale\((\d+)\)"),
-    "output_scale": re.compile(r" wl_surface" + ID + r"\.preferred_buffer_scale\((\d+)\)"),
     "attach": re.compile(r"-> wl_surface" + ID + r"\.attach\(wl_buffer" + ID + r", "),
     "commit": re.compile(r"-> wl_surface" + ID + r"\.commit\(\)"),
 }
