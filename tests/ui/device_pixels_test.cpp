@@ -22,8 +22,11 @@ namespace {
 
 using screen::DeviceBox;
 
-// Whole scales, 125 to 225 %, and mutter's step nearest 175 % as the fractional-scale protocol sends it.
-const qreal kRatios[] = {1, 1.25, 1.5, 1.75, 209.0 / 120, 2, 2.25, 3};
+// Mutter's step nearest 175 %, as the fractional-scale protocol sends it. Kept as a double, so that x87's
+// extended precision cannot make the quotient differ from the test's parameter.
+const qreal kMutterNear175 = 209.0 / 120;
+// Whole scales, 125 to 225 %, and mutter's step.
+const qreal kRatios[] = {1, 1.25, 1.5, 1.75, kMutterNear175, 2, 2.25, 3};
 
 // The window as a compositor shows it at `ratio`: every widget painted into one image of that pixel ratio,
 // each at its place in the window, as into the window's buffer.
@@ -78,7 +81,8 @@ void ExpectLines(const QImage& image, const DeviceBox& box, int width, const std
     int wrong = 0;
     for (const QPoint& at : side.edge) {
       const bool line = RunOf(image, at, side.inward, colours[i]) == width;
-      const bool outside = image.pixel(at - side.inward) != colours[i];
+      const QPoint beyond = at - side.inward;
+      const bool outside = !image.rect().contains(beyond) || image.pixel(beyond) != colours[i];
       if (!(line && outside) && wrong++ < 3) {
         ADD_FAILURE() << side.name << " side at " << at.x() << "," << at.y() << ": "
                       << RunOf(image, at, side.inward, colours[i]) << " device pixels of its line, " << width
@@ -102,7 +106,7 @@ TEST_P(DevicePixelsTest, FramesBevelAndFocusRingAreWholeDevicePixelsOnAllFourSid
   const int width = screen::DeviceLineWidth(ratio);
   // The window's size is whole device pixels, where any size near it is: at 209/120 only multiples of 120
   // widget pixels are, and the window keeps the nearest size of whole widget pixels.
-  if (ratio != 209.0 / 120) {
+  if (ratio != kMutterNear175) {
     EXPECT_NEAR(form.width() * ratio, std::round(form.width() * ratio), 1e-9);
     EXPECT_NEAR(form.height() * ratio, std::round(form.height() * ratio), 1e-9);
   }
