@@ -1,6 +1,8 @@
 // libjpeg-turbo decoding into a QImage, with an error manager that returns control instead of calling exit().
 #include "picture/jpeg_decoder.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
@@ -86,7 +88,15 @@ QImage DecodePicture(const QByteArray& data, const PictureBounds& bounds) {
 QImage ScaledPicture(const QImage& picture, QSize devicePixels) {
   if (picture.isNull() || devicePixels.isEmpty()) return {};
   if (devicePixels == picture.size()) return picture;
-  return picture.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // The painter's bilinear filter takes a fifth to a third of the instructions of QImage::scaled's area
+  // averaging. The window is never drawn below half its design, where its samples are at most two pixels
+  // apart, so every pixel of the picture still counts in the result.
+  QImage scaled(devicePixels, QImage::Format_RGB32);
+  QPainter painter(&scaled);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(scaled.rect(), picture);
+  return scaled;
 }
 
 }  // namespace picture

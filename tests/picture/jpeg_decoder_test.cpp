@@ -133,5 +133,30 @@ TEST(ScaledPicture, KeepsAMatchingSizeAndScalesOthers) {
   EXPECT_TRUE(ScaledPicture(picture, QSize(0, 10)).isNull());
 }
 
+// Over the window's scales, half to eight times, every pixel of the scaled picture is drawn, edges and
+// corners included, and it is smooth: one-pixel stripes of black and white come out as their mixture.
+TEST(ScaledPicture, CoversEveryPixelAndBlendsItsNeighbours) {
+  const QRgb colour = qRgb(40, 120, 200);
+  QImage plain(391, 319, QImage::Format_RGB32);
+  plain.fill(colour);
+  QImage stripes(64, 64, QImage::Format_RGB32);
+  for (int x = 0; x < stripes.width(); ++x) {
+    for (int y = 0; y < stripes.height(); ++y) stripes.setPixel(x, y, x % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  }
+  for (const double scale : {0.5, 0.73, 1.25, 1.6, 2.0, 3.0, 8.0}) {
+    SCOPED_TRACE(scale);
+    const QSize size(int(plain.width() * scale), int(plain.height() * scale));
+    const QImage scaled = ScaledPicture(plain, size);
+    ASSERT_EQ(scaled.size(), size);
+    int other = 0;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) other += scaled.pixel(x, y) != colour;
+    }
+    EXPECT_EQ(other, 0);
+  }
+  const QImage half = ScaledPicture(stripes, QSize(32, 32));
+  for (const QPoint at : {QPoint(0, 0), QPoint(16, 16), QPoint(31, 31)}) EXPECT_NEAR(qGray(half.pixel(at)), 128, 2);
+}
+
 }  // namespace
 }  // namespace picture
