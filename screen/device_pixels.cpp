@@ -13,6 +13,14 @@ int NearestBoundary(qreal coordinate) { return static_cast<int>(std::ceil(coordi
 
 bool IsWhole(qreal value) { return std::abs(value - std::round(value)) < kSlack; }
 
+// The fewest widget pixels, up to eight, that are whole device pixels at `ratio`; 0 where none are.
+int WholeStep(qreal ratio) {
+  for (int step = 1; step <= 8; ++step) {
+    if (IsWhole(step * ratio)) return step;
+  }
+  return 0;
+}
+
 }  // namespace
 
 DeviceBox CoveredPixels(qreal left, qreal top, qreal right, qreal bottom) {
@@ -39,22 +47,18 @@ std::array<DeviceBox, 4> RingBands(const DeviceBox& box, int gap, int width) {
 int WholeDeviceLength(int device, qreal ratio, int margin) {
   if (!(ratio > 0)) return device;
   const int nearest = static_cast<int>(std::lround(device / ratio));
-  for (int step = 1; step <= 8; ++step) {
-    if (!IsWhole(step * ratio)) continue;
-    const int whole = step * static_cast<int>(std::lround((device / ratio + margin) / step)) - margin;
-    return whole >= step ? whole : nearest;
-  }
-  return nearest;
+  const int step = WholeStep(ratio);
+  if (step == 0) return nearest;
+  const int whole = step * static_cast<int>(std::lround((device / ratio + margin) / step)) - margin;
+  return whole >= step ? whole : nearest;
 }
 
 int WholeDeviceLengthWithin(int length, qreal ratio, int margin) {
   if (!(ratio > 0)) return length;
-  for (int step = 1; step <= 8; ++step) {
-    if (!IsWhole(step * ratio)) continue;
-    const int whole = (length + margin) / step * step - margin;
-    return whole > 0 ? whole : length;
-  }
-  return length;
+  const int step = WholeStep(ratio);
+  if (step == 0) return length;
+  const int whole = (length + margin) / step * step - margin;
+  return whole > 0 ? whole : length;
 }
 
 }  // namespace screen
