@@ -179,12 +179,10 @@ void TForm::Scale(const screen::ScreenMetrics& metrics) {
     loaded.control->ScaleFont(*loaded.definition, metrics);
     loaded.control->Scale(*loaded.definition, metrics);
   }
-  // A maximised or full-screen window keeps the size the window manager gave it.
-  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    // The frame Qt draws itself on Wayland is in the window's buffer; a window manager's on X11 is not.
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    resize(metrics.WindowSize(definition_.clientWidth, frame.left() + frame.right()),
-           metrics.WindowSize(definition_.clientHeight, frame.top() + frame.bottom()));
+  if (!SizedByWindowManager()) {
+    const QSize frame = BufferFrame();
+    resize(metrics.WindowSize(definition_.clientWidth, frame.width()),
+           metrics.WindowSize(definition_.clientHeight, frame.height()));
   }
   AlignControls(this);
   FitFonts(metrics);
@@ -194,7 +192,7 @@ void TForm::FitToScreen(const QMargins& frame, const std::vector<screen::Monitor
   fittedFrame_ = frame;
   const screen::WindowFit fit = Fit(frame, monitors);
   if (!(fit.metrics.scaling == metrics_.scaling) || fit.metrics.pixelRatio != metrics_.pixelRatio) Scale(fit.metrics);
-  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) move(fit.position);
+  if (!SizedByWindowManager()) move(fit.position);
 }
 
 void TForm::FollowPixelRatio() {
@@ -208,13 +206,18 @@ void TForm::FollowPixelRatio() {
   FitToScreen(fittedFrame_, screen::MeasureMonitors());
 }
 
-bool TForm::KeepWholeDevicePixels() {
-  if (!isWindow() || windowHandle() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-    return false;
-  const qreal ratio = windowHandle()->devicePixelRatio();
+QSize TForm::BufferFrame() const {
+  if (windowHandle() == nullptr) return {};
   const QMargins frame = windowHandle()->frameMargins();
-  const QSize whole(screen::WholeDeviceLengthWithin(width(), ratio, frame.left() + frame.right()),
-                    screen::WholeDeviceLengthWithin(height(), ratio, frame.top() + frame.bottom()));
+  return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+bool TForm::KeepWholeDevicePixels() {
+  if (!isWindow() || windowHandle() == nullptr || SizedByWindowManager()) return false;
+  const qreal ratio = windowHandle()->devicePixelRatio();
+  const QSize frame = BufferFrame();
+  const QSize whole(screen::WholeDeviceLengthWithin(width(), ratio, frame.width()),
+                    screen::WholeDeviceLengthWithin(height(), ratio, frame.height()));
   if (whole == size()) return false;
   resize(whole);
   return true;

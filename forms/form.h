@@ -107,6 +107,11 @@ class TForm : public QWidget {
   void FollowPixelRatio();
   // Takes a size given to a window not maximised to the largest of whole device pixels within it; true if resized.
   bool KeepWholeDevicePixels();
+  // A maximised or full-screen window keeps the size and place the window manager gave it.
+  bool SizedByWindowManager() const { return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0; }
+  // The window's frame across and down. On Wayland it is the one Qt draws, in the window's buffer; a window
+  // manager's on X11 is not, but there the ratio is one and a margin changes no length.
+  QSize BufferFrame() const;
   // Once the window manager's frame is known, fits the window again for it, or moves it back on the screen.
   void KeepOnScreen();
 
