@@ -129,8 +129,12 @@ for case in "${cases[@]}"; do
   waited=$(awk '$1 == "open" && (first == "" || $2 < first) { first = $2 }
                 $1 == "close" && $2 > last { last = $2 }
                 END { if (first != "" && last != "") print last - first }' "$work/buses.log")
-  if [ -n "$waited" ] && [ "$waited" -gt 2500 ]; then
-    fail "$case: the program waited $waited ms on broken buses: $(cat "$work/buses.log")"
+  if grep -q '^open ' "$work/buses.log"; then
+    [ -n "$waited" ] || fail "$case: the program never hung up on a broken bus: $(cat "$work/buses.log")"
+    [ "$waited" -le 2500 ] || fail "$case: the program waited $waited ms on broken buses: $(cat "$work/buses.log")"
+  else
+    # A stopped process logs nothing: the window itself is held to the bound.
+    [ "$shown_ms" -lt 8000 ] || fail "$case: the window took $shown_ms ms to appear"
   fi
   close_and_expect_success "$window" "$pid" "$case" "$work/$case.log"
   if declare -F "${case}_after" >/dev/null; then "${case}_after"; fi
