@@ -8,10 +8,10 @@ class QPlainTextEdit;
 
 namespace accessibility {
 
-// Qt reports each edit of a plain text box with spaces in place of the text it removed, so that a screen
-// reader says "space" for each character deleted. This reports each edit first, with the text it removed;
-// while Qt's own report follows (`Standing()`) the box's view has no text, and Qt's bridge drops that report
-// (tests/accessibility/text_changes_test.cpp, and the Backspace step of tests/orca_test.sh).
+// Qt reports each edit of a plain text box with spaces in place of the text it removed (Qt 6.4 and 6.8), so
+// that a screen reader says "space" for each character deleted. This reports each edit first, with the text
+// it removed; while Qt's own report follows (`Standing()`) the box's view has no text, and Qt's bridge drops
+// that report (tests/accessibility/text_changes_test.cpp, and the Backspace step of tests/orca_test.sh).
 class TextChanges : public QObject {
  public:
   // Gives `box` a new, empty document of its own, whose edits this follows from before the box does.

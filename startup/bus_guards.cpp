@@ -47,7 +47,8 @@ void AvoidSilentBuses() {
   const AccessibilityBus accessibility = FindAccessibilityBus(sources, kBusPatience);
 
   // Qt keeps its first connection, failed or not: a bus pointed nowhere is never waited on. An answering one
-  // is left for Qt to find, as a Qt told it outright may not join it (tests/qt_accessibility_test.sh).
+  // is left for Qt to find, as Qt 6.4 told it outright does not join it (6.8 does;
+  // tests/qt_accessibility_test.sh).
   if (session && sessionProbe.get().bus == BusAnswer::Silent) SetVariable("DBUS_SESSION_BUS_ADDRESS", kNowhere);
   if (accessibility.answer == BusAnswer::Silent) SetVariable("AT_SPI_BUS_ADDRESS", kNowhere);
 }
