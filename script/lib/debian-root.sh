@@ -69,7 +69,12 @@ kelbast_make_root() {
   # downloads share one folder.
   local lock
   exec {lock}>"$pristine.lock"
-  flock "$lock"
+  # An hour is far more than a first root takes; past it the other run has hung, and this one says so.
+  flock -w 3600 "$lock" || {
+    echo "another run is still making the pristine $release root after an hour ($pristine.lock)" >&2
+    exec {lock}>&-
+    return 1
+  }
   if [ ! -s "$pristine" ]; then
     local fresh part
     fresh=$(mktemp -d "$cache/$release-$arch.XXXXXX")
