@@ -44,7 +44,8 @@ works() {
   echo "ok: ulimit $option $value: opened, searched and closed"
 }
 
-needed=$((8 * ($(nproc) + 32)))
+# The cores the program may run on, as Qt counts them: nproc without the OpenMP limits it also obeys.
+needed=$((8 * ($(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc) + 32)))
 [ "$needed" -gt 512 ] || needed=512
 if [ "$build" != sanitized ]; then
   for mib in 100 $((needed - 1)); do
