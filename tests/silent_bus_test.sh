@@ -36,9 +36,8 @@ waited=$(awk '$1 == "open" { first = $2 } $1 == "close" { print $2 - first; exit
 [ -n "$waited" ] || fail "the program never gave up on the silent bus: $(cat "$work/bus.log")"
 [ "$waited" -le 2500 ] || fail "the program waited $waited ms on the silent bus"
 
-# The credit line runs along the bottom of the client area.
-sleep 0.5
-read -r x y w h < <(client_geometry "$window")
+# The credit line runs along the bottom of the client area, once the window stands still.
+read -r x y w h < <(wait_until_settled client_geometry "$window") || fail "the window does not settle"
 xdotool mousemove --sync $((x + w / 2)) $((y + h - 8)) click 1
 wait_for test -s "$work/opened" || fail "the credit line opened nothing: $(cat "$work/kelbast.log")"
 { read -r opened; read -r inherited; } <"$work/opened"
