@@ -32,9 +32,8 @@ fi
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_ENABLE_HIGHDPI_SCALING
 start_accessibility_bus
 split_listings "$fixture"
-# mutter reads its fractional scales' switch from GSettings: a settings file of the test's own.
-export XDG_CONFIG_HOME="$work/config" GSETTINGS_BACKEND=keyfile
-mkdir -p "$XDG_CONFIG_HOME"
+# mutter reads its fractional scales' switch from GSettings: a settings file in the test's own home.
+export GSETTINGS_BACKEND=keyfile
 gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']"
 
 # The client area's size in device pixels on X11 at Xft.dpi 96 times each scale (RealWindow.EveryScreenScale).
@@ -58,7 +57,7 @@ search_and_check() {
   local name=$1 scale=$2 ratio bw bh sw sh count cw ch expected_w expected_h
   a11y action SearchBtn Press
   wait_for shows_listings || fail "$name: the boxes do not hold the listings"
-  committed >/dev/null 2>&1 || wait_for committed || fail "$name: nothing committed"
+  wait_for committed || fail "$name: nothing committed"
   wait_until_settled committed >/dev/null || fail "$name: the window never stops committing"
   shot=$out/fractional-$name.png
   read -r ratio bw bh sw sh count < <("$here/committed_buffer.py" --pid "$pid" --log "$log" --out "$shot") ||
